@@ -2,7 +2,10 @@
 
 #include <iostream>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
+#include "engine/LibraryHandle.h"
 #include "engine/LoadedTavikAPI.h"
 #include "engine/TavikEnvironment.h"
 #include "engine/TextConversion.h"
@@ -15,6 +18,18 @@ namespace {
 // orientation, after which R's own output would be dropped.
 void printLine(const std::string& text) { std::cout << text << std::endl; }
 
+// The system's loader and file functions must not get a path longer than
+// they take (a very long one crashes the process); refused before any
+// state changes.
+void checkPath(const std::wstring& path, const char* what) {
+  if (path.size() > Tavik::maxPathLength())
+    throw std::length_error(std::string("The ") + what + " path is " +
+                            std::to_string(path.size()) +
+                            " characters long; this system takes paths of "
+                            "at most " +
+                            std::to_string(Tavik::maxPathLength()));
+}
+
 bool openInEngine(TavikResources& resources, std::wstring& projectPath) {
   int handle = 0;
   if (resources.api->ProjectOpen(&projectPath[0], &handle) && handle != 0) {
@@ -26,6 +41,7 @@ bool openInEngine(TavikResources& resources, std::wstring& projectPath) {
 }  // namespace
 
 bool LoadTavik(std::wstring libraryPath) {
+  checkPath(libraryPath, "library");
   TavikResources& resources = TavikEnvironmentState::getTavikResources();
   if (resources.loadTavikAPI(libraryPath)) return true;
   printLine("Couldn't load TAVIK library in " + w2a(libraryPath));
@@ -33,6 +49,7 @@ bool LoadTavik(std::wstring libraryPath) {
 }
 
 bool OpenProject(std::wstring projectPath) {
+  checkPath(projectPath, "project");
   TavikResources& resources = TavikEnvironmentState::getTavikResources();
   if (!resources.api) {
     printLine("Load Tavik library first..");
@@ -40,28 +57,24 @@ bool OpenProject(std::wstring projectPath) {
   }
   // Opening over an open project would leave it open in the engine and keep
   // its sets cached; close it the way CloseProject does.
-  if (resources.projectHandle != 0 && !CloseProject()) return false;
+  if (resources.projectHandle != 0 && !resources.closeProject()) return false;
   return openInEngine(resources, projectPath);
 }
 
 bool LoadTavikAndOpenProject(std::wstring libraryPath,
                              std::wstring projectPath) {
+  checkPath(libraryPath, "library");
+  checkPath(projectPath, "project");
   if (!LoadTavik(libraryPath)) return false;
   return OpenProject(projectPath);
 }
 
 bool CloseProject() {
-  TavikResources& resources = TavikEnvironmentState::getTavikResources();
-  if (!resources.api) return false;
-  if (resources.projectHandle == 0) return false;
-  resources.tearDownSpace();
-  if (resources.projectHandle == 0) return false;
-  if (!resources.api->ProjectClose(resources.projectHandle, 0)) return false;
-  resources.projectHandle = 0;
-  return true;
+  return TavikEnvironmentState::getTavikResources().closeProject();
 }
 
 bool TestLoadedApi(std::wstring libraryPath) {
+  checkPath(libraryPath, "library");
   std::unique_ptr<Tavik::LoadedTavikAPI> api(
       new Tavik::LoadedTavikAPI(libraryPath));
   return api->loaded;
