@@ -1,10 +1,14 @@
-# The paths where compiled code holds R objects across allocations: reading
-# every column kind, and writes that convert R data on the way. Run with
-# tools/check-memory --gctorture, every call collects at each allocation.
+# The paths where compiled code holds R objects across allocations: reads
+# and writes of each identifier kind (double, integer, an integer-set
+# dimension, string and element values, scalars), writes that convert R
+# data on the way, and refused writes. Each call must give under gctorture
+# what it gives without. A small set on purpose: every allocation collects,
+# and CI runs it under AddressSanitizer.
 
 frame <- function(...) data.frame(..., check.names = FALSE)
 
-test_that("every column kind reads the same under gctorture", {
+test_that("every identifier kind reads the same under gctorture", {
+  skip_unless_gc_torture()
   open_project()
   ids <- c("Cost", "Capacity", "Demand", "PreferredPlant", "PlantManager",
            "Plant::Area::Stock", "Discount", "Horizon", "ModelName", "HubPlant",
@@ -18,43 +22,45 @@ test_that("every column kind reads the same under gctorture", {
   expect_identical(with_gc_torture(lapply(ids, get_data)), plain)
 })
 
-test_that("writes that convert R data keep their objects alive", {
-  open_project()
+test_that("writes of every identifier kind, converting R data, are the same under gctorture", {
+  skip_unless_gc_torture()
   cases <- list(
+    list("Cost", frame(Plants = c("Berlin", "Chicago"), Markets = "m2", Cost = c(1.5, 2))),
     list("PlantManager",
-         frame(Plants = factor(c("Berlin", "Chicago")), PlantManager = factor(c("x", NA))),
-         frame(Plants = c("Berlin", "Chicago"), PlantManager = c("x", "NA"))),
-    list("PlantManager", frame(Plants = "Berlin", PlantManager = 1.5),
-         frame(Plants = "Berlin", PlantManager = "1.5")),
-    list("Capacity", frame(Plants = c("Berlin", "Chicago"), Capacity = c(2.9, -2.9)),
-         frame(Plants = c("Berlin", "Chicago"), Capacity = c(2L, -2L))),
-    list("Capacity", frame(Plants = "Berlin", Capacity = TRUE),
-         frame(Plants = "Berlin", Capacity = 1L)),
-    list("Demand", frame(Markets = factor("m1"), Years = 2025.9, Demand = 1L),
-         frame(Markets = "m1", Years = 2025L, Demand = 1)),
-    list("PreferredPlant", frame(Markets = "m2", Plants = factor("Chicago")),
-         frame(Markets = "m2", Plants = "Chicago")),
+         frame(Plants = factor(c("Berlin", "Chicago")), PlantManager = factor(c("x", NA)))),
+    list("PlantManager", frame(Plants = "Berlin", PlantManager = 1.5)),
+    list("Capacity", frame(Plants = c("Berlin", "Chicago"), Capacity = c(2.9, -2.9))),
+    list("Capacity", frame(Plants = "Berlin", Capacity = TRUE)),
+    list("Demand", frame(Markets = factor("m1"), Years = 2025.9, Demand = 1L)),
+    list("PreferredPlant", frame(Markets = "m2", Plants = factor("Chicago"))),
     # Objects that become a data frame through as.data.frame.
-    list("Capacity", list(a = "Chicago", b = 9L), frame(Plants = "Chicago", Capacity = 9L)),
-    list("PlantManager", matrix(c("Berlin", "x"), 1),
-         frame(Plants = "Berlin", PlantManager = "x")),
+    list("Capacity", list(a = "Chicago", b = 9L)),
+    list("PlantManager", matrix(c("Berlin", "x"), 1)),
     # The scalar road.
-    list("Discount", 3.5, 3.5),
-    list("Horizon", 7.9, 7L),
-    list("ModelName", 12, "12"),
-    list("HubPlant", factor("Chicago"), "Chicago"),
-    list("StartYear", 2026, 2026L)
+    list("Discount", 3.5),
+    list("Horizon", 7.9),
+    list("ModelName", 12),
+    list("HubPlant", factor("Chicago")),
+    list("StartYear", 2026)
   )
-  for (case in cases) {
-    with_gc_torture(set_data(case[[2]], case[[1]]))
-    expect_identical(with_gc_torture(get_data(case[[1]])), case[[3]], label = case[[1]])
+  # Only the write is tortured: the reads have a test of their own.
+  write_and_read <- function(identifier, data, mode = 0L, torture = FALSE) {
+    open_project()
+    if (torture) with_gc_torture(set_data(data, identifier, mode)) else set_data(data, identifier, mode)
+    get_data(identifier)
   }
-
-  with_gc_torture(set_data(frame(Plants = "Paris", Capacity = 1L), "Capacity", 1L))
-  expect_identical(get_data("Capacity"), frame(Plants = "Paris", Capacity = 1L))
+  for (case in cases) {
+    expect_identical(write_and_read(case[[1]], case[[2]], torture = TRUE),
+                     write_and_read(case[[1]], case[[2]]), label = case[[1]])
+  }
+  # A new label added to its set on the way.
+  paris <- frame(Plants = "Paris", Capacity = 1L)
+  expect_identical(write_and_read("Capacity", paris, 1L, torture = TRUE),
+                   write_and_read("Capacity", paris, 1L))
 })
 
-test_that("refused writes under gctorture leave the data as it was", {
+test_that("refused writes under gctorture fail alike and leave the data as it was", {
+  skip_unless_gc_torture()
   open_project()
   cost <- get_data("Cost")
   refused <- list(
@@ -63,7 +69,11 @@ test_that("refused writes under gctorture leave the data as it was", {
     frame(Plants = c("Berlin", "Paris"), Markets = "m1", Cost = 1:2)
   )
   for (data in refused) {
-    expect_s3_class(with_gc_torture(condition_of(set_data(data, "Cost"))), "C++Error")
+    plain <- condition_of(set_data(data, "Cost"))
+    tortured <- with_gc_torture(condition_of(set_data(data, "Cost")))
+    expect_s3_class(plain, "error")
+    expect_identical(class(tortured), class(plain))
+    expect_identical(conditionMessage(tortured), conditionMessage(plain))
   }
   expect_identical(get_data("Cost"), cost)
 })
