@@ -93,11 +93,6 @@ void TavikResources::tearDownSpace() {
   old->sets.clear();
 }
 
-TavikEnvironmentState& TavikEnvironmentState::getInstance() {
-  static TavikEnvironmentState instance;
-  return instance;
-}
-
 namespace {
 // Made on first use and destroyed only when R unloads the package. At
 // process exit the engine library's own statics may already be gone, so the

@@ -48,7 +48,6 @@ class TavikResources {
 
 class TavikEnvironmentState {
  public:
-  static TavikEnvironmentState& getInstance();
   static TavikResources& getTavikResources();
   // Tears the state down; for the package's unload only.
   static void releaseTavikResources();

@@ -14,13 +14,10 @@ namespace Tavik {
 
 class ColumnBase {
  public:
-  virtual bool isColumn() = 0;
   virtual ~ColumnBase() {}
   virtual std::wstring getName() const = 0;
   virtual ValueType getType() const = 0;
   virtual std::shared_ptr<IValueConvertor> getConvertor() const = 0;
-  virtual void push(const tagTavikValueW& record) = 0;
-  virtual void push(std::wstring& text) = 0;
 };
 
 }  // namespace Tavik

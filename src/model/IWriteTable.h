@@ -12,8 +12,6 @@ namespace R {
 
 class IWriteTable : public DataTable {
  public:
-  // Fills values[i] with the cell of column i in row (zero-based).
-  virtual void getRow(int row, std::vector<Tavik::Value>& values) = 0;
   // Rows the table can supply; -1 before any column is set up.
   virtual int columnSize() const = 0;
   // Columns of the underlying source.
@@ -22,7 +20,7 @@ class IWriteTable : public DataTable {
   // True when equal texts of one column arrive at one address that stays
   // valid for the whole transfer, so callers may key caches by it.
   virtual bool hasStableText() const { return false; }
-  // The cell of one column in row, as getRow fills it.
+  // The cell of one column in row (both zero-based).
   virtual void getCell(int column, int row, Tavik::Value& value) = 0;
   // Fails as getCell would for that cell, without keeping the cell: the
   // check before a write that takes the cell again later.

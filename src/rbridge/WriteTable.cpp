@@ -10,11 +10,6 @@
 
 namespace R {
 
-void WriteTable::getRow(int row, std::vector<Tavik::Value>& values) {
-  for (std::size_t i = 0; i < columns.size(); ++i)
-    columns[i]->getValue(frame, row, values[i]);
-}
-
 void WriteTable::getCell(int column, int row, Tavik::Value& value) {
   columns[static_cast<std::size_t>(column)]->getValue(frame, row, value);
 }

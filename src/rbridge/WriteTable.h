@@ -14,7 +14,6 @@ class WriteTable : public IWriteTable {
  public:
   // frame must outlive the table.
   explicit WriteTable(Rcpp::DataFrame& frame) : frame(frame) {}
-  void getRow(int row, std::vector<Tavik::Value>& values) override;
   int columnSize() const override;
   int size() override;
   // Text cells are converted into a buffer each column reuses; only keyed
