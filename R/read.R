@@ -13,9 +13,19 @@
 #' zeros, empty texts and tuples without an element are not stored, so they
 #' have no row.
 #'
+#' With `labels = "factor"`, the labels of every set that is not a set of
+#' integers come as factors whose levels are all the set's labels in the
+#' engine's order: a label has the same code in every read of its set, and
+#' the labels sort and plot in the model's order. Element values are
+#' factors over their range set, a set read this way is a factor of its
+#' labels. Sets of integers stay integer. [tavik_write()] takes such frames
+#' back as they are.
+#'
 #' @param identifier Name of the identifier, as the engine knows it (a scoped
 #'   name such as `"Plant::Area::Stock"` works too). Several names read
 #'   several identifiers.
+#' @param labels How labels of sets that are not sets of integers come:
+#'   `"character"` (the default) or `"factor"`.
 #' @return For one name, the identifier's data frame, length-1 vector or
 #'   set labels (a character vector, or an integer vector for a set of
 #'   integers). For several names, a list of these, named by the
@@ -35,30 +45,41 @@
 #' tavik_read("Plants")
 #' tavik_read("Years")
 #' str(tavik_read(c("Capacity", "Demand")))
+#' str(tavik_read("Cost", labels = "factor"))
 #' tavik_close()
-tavik_read <- function(identifier) {
+tavik_read <- function(identifier, labels = c("character", "factor")) {
   check_names(identifier, "identifier")
+  labels <- check_choice(labels, c("character", "factor"), "labels")
   require_project()
+  as_factors <- labels == "factor"
   if (length(identifier) == 1L) {
-    return(read_one(identifier))
+    return(read_one(identifier, as_factors))
   }
-  data <- lapply(identifier, read_one)
+  data <- lapply(identifier, read_one, as_factors = as_factors)
   names(data) <- identifier
   data
 }
 
-read_one <- function(identifier) {
+read_one <- function(identifier, as_factors = FALSE) {
   description <- describe_identifier(identifier, "read")
+  set <- is_set_type(description$type)
   data <- engine_call(
-    if (is_set_type(description$type)) {
+    if (set) {
       .Call(tavik4r_ReadSet, identifier)
     } else {
-      .Call(tavik4r_ReadData, identifier)
+      .Call(tavik4r_ReadData, identifier, as_factors)
     },
     identifier, "read"
   )
   if (is_fault(data)) {
     abort_fault(data, identifier, "read")
+  }
+  element_scalar <- description$type %in% c(31L, 70L) && description$dimension == 0L
+  if (as_factors && is.character(data) && (set || element_scalar)) {
+    # A set's labels are its levels; an element scalar's value is one of
+    # its range set's. Frames come with their factors made.
+    levels <- if (set) data else read_one(description$range)
+    data <- factor(data, levels = levels)
   }
   data
 }

@@ -4,12 +4,15 @@
 \alias{tavik_read}
 \title{Read the data of engine identifiers}
 \usage{
-tavik_read(identifier)
+tavik_read(identifier, labels = c("character", "factor"))
 }
 \arguments{
 \item{identifier}{Name of the identifier, as the engine knows it (a scoped
 name such as \code{"Plant::Area::Stock"} works too). Several names read
 several identifiers.}
+
+\item{labels}{How labels of sets that are not sets of integers come:
+\code{"character"} (the default) or \code{"factor"}.}
 }
 \value{
 For one name, the identifier's data frame, length-1 vector or
@@ -36,6 +39,14 @@ Labels of sets that are subsets of \code{Integers} come as integers, other
 labels and texts as strings in UTF-8. The engine stores data sparsely:
 zeros, empty texts and tuples without an element are not stored, so they
 have no row.
+
+With \code{labels = "factor"}, the labels of every set that is not a set of
+integers come as factors whose levels are all the set's labels in the
+engine's order: a label has the same code in every read of its set, and
+the labels sort and plot in the model's order. Element values are
+factors over their range set, a set read this way is a factor of its
+labels. Sets of integers stay integer. \code{\link[=tavik_write]{tavik_write()}} takes such frames
+back as they are.
 }
 \examples{
 tavik_load_and_open(tavik_example_engine(), tavik_example_project())
@@ -44,6 +55,7 @@ tavik_read("Discount")
 tavik_read("Plants")
 tavik_read("Years")
 str(tavik_read(c("Capacity", "Demand")))
+str(tavik_read("Cost", labels = "factor"))
 tavik_close()
 }
 \seealso{

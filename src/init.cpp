@@ -32,7 +32,7 @@ static const R_CallMethodDef callMethods[] = {
     ROUTINE(tavik4r_LostLibrary, 0),
     ROUTINE(tavik4r_Describe, 1),
     ROUTINE(tavik4r_ReadSet, 1),
-    ROUTINE(tavik4r_ReadData, 1),
+    ROUTINE(tavik4r_ReadData, 2),
     ROUTINE(tavik4r_WriteData, 4),
     ROUTINE(tavik4r_EngineLastError, 0),
     ROUTINE(tavik4r_MissingEntryPoints, 1),

@@ -102,12 +102,16 @@ extern "C" SEXP tavik4r_WriteData(SEXP dataFrame, SEXP identifierNameSEXP,
   END_RCPP
 }
 
-// GetData, with faults as records.
-extern "C" SEXP tavik4r_ReadData(SEXP identifierNameSEXP) {
+// GetData, with faults as records; label sets as factors when asked.
+extern "C" SEXP tavik4r_ReadData(SEXP identifierNameSEXP, SEXP asFactorsSEXP) {
   BEGIN_RCPP
   Rcpp::RNGScope rngScope;
   std::wstring identifierName = wstringArgument(identifierNameSEXP);
-  return returningFaults([&]() -> SEXP { return GetData(identifierName); });
+  const Tavik::LabelForm labels = Rcpp::as<bool>(asFactorsSEXP)
+                                      ? Tavik::LabelForm::SetCodes
+                                      : Tavik::LabelForm::Text;
+  return returningFaults(
+      [&]() -> SEXP { return GetData(identifierName, labels); });
   END_RCPP
 }
 

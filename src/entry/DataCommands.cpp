@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/TavikEnvironment.h"
 #include "engine/TextConversion.h"
@@ -32,6 +33,10 @@ Tavik::TavikSpace& requireSpace() {
 }  // namespace
 
 SEXP GetData(std::wstring identifierName) {
+  return GetData(std::move(identifierName), Tavik::LabelForm::Text);
+}
+
+SEXP GetData(std::wstring identifierName, Tavik::LabelForm labels) {
   Tavik::TavikSpace& space = requireSpace();
   std::shared_ptr<Tavik::MultiDimIdentifier> identifier =
       space.createMultiDimIdentifier(identifierName);
@@ -41,7 +46,7 @@ SEXP GetData(std::wstring identifierName) {
     return holder.createSExpr();
   }
   R::ReadTable table;
-  identifier->storeTo(table);
+  identifier->storeTo(table, labels);
   return table.createDataFrame();
 }
 

@@ -6,9 +6,13 @@
 
 #include <string>
 
+#include "model/LabelForm.h"
+
 // A data frame for an identifier over sets, a vector of length one for a
 // scalar.
 SEXP GetData(std::wstring identifierName);
+// The same with label sets read as the given form (codes become factors).
+SEXP GetData(std::wstring identifierName, Tavik::LabelForm labels);
 // Replaces the identifier's data by dataFrame (or writes the one value of a
 // scalar); unknownElementMode 1 adds labels missing from a domain set.
 void SetData(SEXP dataFrame, std::wstring identifierName,

@@ -27,7 +27,7 @@ attribute_visible SEXP tavik4r_ReleaseEngineState();
 attribute_visible SEXP tavik4r_LostLibrary();
 attribute_visible SEXP tavik4r_Describe(SEXP identifierName);
 attribute_visible SEXP tavik4r_ReadSet(SEXP setName);
-attribute_visible SEXP tavik4r_ReadData(SEXP identifierName);
+attribute_visible SEXP tavik4r_ReadData(SEXP identifierName, SEXP asFactors);
 attribute_visible SEXP tavik4r_WriteData(SEXP dataFrame, SEXP identifierName,
                                          SEXP unknownElementMode, SEXP replace);
 attribute_visible SEXP tavik4r_EngineLastError();

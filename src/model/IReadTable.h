@@ -33,6 +33,10 @@ class IReadTable : public R::DataTable {
   // in their set (*Value::integer, or -1 when a label has none): a table
   // may keep what it made of a label by that place.
   virtual void markLabelPlaces(int column) {}
+  // This integer column holds codes into levels (labels that stay put for
+  // the transfer): the table hands it over as a factor.
+  virtual void declareLevels(int column,
+                             const std::vector<const wchar_t*>& levels) = 0;
 };
 
 }  // namespace Tavik

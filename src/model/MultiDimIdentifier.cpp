@@ -57,7 +57,8 @@ void MultiDimIdentifier::setupColumns() {
   }
 }
 
-void MultiDimIdentifier::setupTableColumns(IDataTable* table) {
+void MultiDimIdentifier::setupTableColumns(
+    IDataTable* table, const std::vector<const SetCodes*>* codes) {
   std::vector<std::wstring> names;
   std::vector<ValueType> types;
   for (const auto& column : columns) {
@@ -66,6 +67,9 @@ void MultiDimIdentifier::setupTableColumns(IDataTable* table) {
   }
   names.push_back(valueColumn->getName());
   types.push_back(valueColumn->getType());
+  if (codes != nullptr)
+    for (std::size_t i = 0; i < types.size(); ++i)
+      if ((*codes)[i] != nullptr) types[i] = ValueType::Integer;
   table->setupColumns(names, types);
 }
 

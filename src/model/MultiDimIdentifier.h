@@ -9,6 +9,7 @@
 
 #include "model/BaseIdentifier.h"
 #include "model/ColumnBase.h"
+#include "model/LabelForm.h"
 #include "model/SetIdentifier.h"
 
 namespace R {
@@ -23,6 +24,7 @@ class IValue;
 class IValueConvertor;
 class TupleCalls;
 class WholeText;
+class SetCodes;
 template <typename T>
 class SetConvertor;
 
@@ -38,8 +40,13 @@ class MultiDimIdentifier : public BaseIdentifier {
   ~MultiDimIdentifier() override;
 
   void setupColumns();
-  void setupTableColumns(IDataTable* table);
-  void storeTo(IReadTable& table);
+  // codes, when given: the dimensions (and, last, the value) read as codes
+  // over a set, whose columns are integer columns with the set's levels.
+  void setupTableColumns(IDataTable* table,
+                         const std::vector<const SetCodes*>* codes = nullptr);
+  // With LabelForm::SetCodes, label-set dimensions and element values come
+  // as codes in their set's order (see SetCodes) rather than as labels.
+  void storeTo(IReadTable& table, LabelForm form = LabelForm::Text);
   bool loadFrom(R::IWriteTable& table);
   // Assigns the table's rows and leaves the other tuples as they are; a
   // zero (or "", or no element) removes its tuple. All or nothing, as
@@ -61,7 +68,9 @@ class MultiDimIdentifier : public BaseIdentifier {
                     const std::vector<IValueConvertor*>& convertors,
                     const std::vector<SetConvertor<std::wstring>*>& labels,
                     SetConvertor<std::wstring>* labelValues,
-                    IValueConvertor* valueConvertor, std::vector<int>& tuple,
+                    IValueConvertor* valueConvertor,
+                    const std::vector<const SetCodes*>& codes,
+                    std::vector<int>& tuple,
                     tagTavikValueW& record);
   // Reads the text value of tuple (null: the scalar) whole into whole and
   // points record at it.

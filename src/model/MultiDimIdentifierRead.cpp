@@ -7,6 +7,7 @@
 #include "model/IReadTable.h"
 #include "model/IValue.h"
 #include "model/MultiDimIdentifier.h"
+#include "model/SetCodes.h"
 #include "model/SetConvertor.h"
 #include "model/StandardConvertor.h"
 #include "model/TupleCalls.h"
@@ -41,9 +42,8 @@ long MultiDimIdentifier::expectedTuples() {
   return count < kLargestHint ? count : kLargestHint;
 }
 
-void MultiDimIdentifier::storeTo(IReadTable& table) {
+void MultiDimIdentifier::storeTo(IReadTable& table, LabelForm form) {
   if (domain.empty()) throw std::runtime_error("not yet for scalars");
-  setupTableColumns(&table);
 
   // Fetched once: the loop below runs once per tuple.
   const std::size_t n = domain.size();
@@ -52,13 +52,9 @@ void MultiDimIdentifier::storeTo(IReadTable& table) {
   for (std::size_t i = 0; i < n; ++i) {
     held.push_back(columns[i]->getConvertor());
     convertors.push_back(held.back().get());
-    if (convertors.back()->hasStableText())
-      table.markStableText(static_cast<int>(i));
   }
   held.push_back(valueColumn->getConvertor());
   IValueConvertor* valueConvertor = held.back().get();
-  if (valueConvertor->hasStableText())
-    table.markStableText(static_cast<int>(n));
   // Label-set dimensions are converted inline, the others through the
   // interface.
   std::vector<SetConvertor<std::wstring>*> labelConvertors;
@@ -66,10 +62,33 @@ void MultiDimIdentifier::storeTo(IReadTable& table) {
     labelConvertors.push_back(
         dynamic_cast<SetConvertor<std::wstring>*>(convertor));
   auto* labelValues = dynamic_cast<SetConvertor<std::wstring>*>(valueConvertor);
-  for (std::size_t i = 0; i < n; ++i)
-    if (labelConvertors[i] != nullptr)
-      table.markLabelPlaces(static_cast<int>(i));
-  if (labelValues != nullptr) table.markLabelPlaces(static_cast<int>(n));
+
+  // Labels as codes: each label set's codes are made once, and its
+  // dimension no longer takes the label road.
+  std::vector<std::unique_ptr<SetCodes>> ownedCodes(n + 1);
+  std::vector<const SetCodes*> codes(n + 1, nullptr);
+  if (form == LabelForm::SetCodes) {
+    for (std::size_t i = 0; i <= n; ++i) {
+      SetConvertor<std::wstring>*& labels =
+          i < n ? labelConvertors[i] : labelValues;
+      if (labels == nullptr) continue;
+      ownedCodes[i].reset(new SetCodes(*labels->set));
+      codes[i] = ownedCodes[i].get();
+      labels = nullptr;
+    }
+  }
+  setupTableColumns(&table, &codes);
+  for (std::size_t i = 0; i <= n; ++i) {
+    const int column = static_cast<int>(i);
+    if (codes[i] != nullptr) {
+      table.declareLevels(column, codes[i]->levels());
+      continue;
+    }
+    IValueConvertor* convertor = i < n ? convertors[i] : valueConvertor;
+    if (convertor->hasStableText()) table.markStableText(column);
+    if ((i < n ? labelConvertors[i] : labelValues) != nullptr)
+      table.markLabelPlaces(column);
+  }
   auto* doubleConvertor =
       dynamic_cast<StandardConvertor<double>*>(valueConvertor);
 
@@ -91,7 +110,7 @@ void MultiDimIdentifier::storeTo(IReadTable& table) {
   // can go to the table in batches, column by column.
   if (!textValues) {
     count = storeBatches(table, calls, convertors, labelConvertors,
-                         labelValues, valueConvertor, tuple, record);
+                         labelValues, valueConvertor, codes, tuple, record);
   }
   for (; textValues;) {
     offerBuffer(record, storeBuf, 256);
@@ -101,7 +120,10 @@ void MultiDimIdentifier::storeTo(IReadTable& table) {
     if (textValues && filledToEnd(storeBuf, 256))
       fetchWholeValue(tuple.data(), wholeValue, record);
     for (std::size_t i = 0; i < n; ++i) {
-      if (labelConvertors[i] != nullptr) {
+      if (codes[i] != nullptr) {
+        places[i] = codes[i]->codeOf(tuple[i]);
+        row[i].integer = &places[i];
+      } else if (labelConvertors[i] != nullptr) {
         labelConvertors[i]->assignLabel(tuple[i], row[i], places[i]);
         row[i].integer = &places[i];
       } else {
@@ -140,7 +162,7 @@ long MultiDimIdentifier::storeBatches(
     const std::vector<IValueConvertor*>& convertors,
     const std::vector<SetConvertor<std::wstring>*>& labelConvertors,
     SetConvertor<std::wstring>* labelValues, IValueConvertor* valueConvertor,
-    std::vector<int>& tuple,
+    const std::vector<const SetCodes*>& codes, std::vector<int>& tuple,
     tagTavikValueW& record) {
   const std::size_t n = domain.size();
   const std::size_t width = n + 1;
@@ -156,14 +178,18 @@ long MultiDimIdentifier::storeBatches(
       dynamic_cast<StandardConvertor<int>*>(valueConvertor);
   // Each dimension's road, chosen once: a label set's table is indexed
   // here, an integer set's element is a subtraction.
-  enum DimKind : unsigned char { LabelDim, IntegerDim, OtherDim };
+  enum DimKind : unsigned char { LabelDim, CodeDim, IntegerDim, OtherDim };
   struct Dim {
     DimKind kind;
     SetConvertor<std::wstring>::LabelTable table;
+    const SetCodes* codes;
   };
   std::vector<Dim> dims(n);
   for (std::size_t i = 0; i < n; ++i) {
-    if (labelConvertors[i] != nullptr) {
+    dims[i].codes = codes[i];
+    if (codes[i] != nullptr) {
+      dims[i].kind = CodeDim;
+    } else if (labelConvertors[i] != nullptr) {
       dims[i].kind = LabelDim;
       dims[i].table = labelConvertors[i]->labelTable();
     } else if (dynamic_cast<SetConvertor<int>*>(convertors[i]) != nullptr) {
@@ -197,6 +223,8 @@ long MultiDimIdentifier::storeBatches(
         } else {
           labelConvertors[i]->assignLabel(tuple[i], row[i], keptIntegers[i]);
         }
+      } else if (dim.kind == CodeDim) {
+        keptIntegers[i] = dim.codes->codeOf(tuple[i]);
       } else if (dim.kind == IntegerDim) {
         keptIntegers[i] = static_cast<int>(
             static_cast<unsigned int>(tuple[i]) -
@@ -210,6 +238,10 @@ long MultiDimIdentifier::storeBatches(
       numbers[filled] = record.Double;
     } else if (integerConvertor != nullptr) {
       keptIntegers[n] = record.Int;
+    } else if (codes[n] != nullptr) {
+      // Element 0 is the engine's "no element": a missing value.
+      keptIntegers[n] =
+          record.Int == 0 ? kMissingInteger : codes[n]->codeOf(record.Int);
     } else if (labelValues != nullptr) {
       // Element 0 is the engine's "no element": a missing value.
       if (record.Int == 0) {

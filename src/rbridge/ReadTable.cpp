@@ -1,7 +1,11 @@
 #include "rbridge/ReadTable.h"
 
+#include <cwchar>
 #include <iostream>
+#include <stdexcept>
+#include <string>
 
+#include "engine/TextConversion.h"
 #include "rbridge/CharacterColumn.h"
 #include "rbridge/NumericColumn.h"
 #include "rbridge/RConversions.h"
@@ -12,6 +16,8 @@ namespace R {
 void ReadTable::setupColumns(const std::vector<std::wstring>& names,
                              const std::vector<Tavik::ValueType>& types) {
   slots.clear();
+  levels.assign(names.size(), std::vector<const wchar_t*>());
+  coded.assign(names.size(), false);
   DataTable::setupColumns(names, types);
   for (auto& column : columns) {
     IColumn* raw = column.get();
@@ -121,11 +127,42 @@ void ReadTable::markLabelPlaces(int column) {
   if (slots[column].kind == String) slots[column].kind = Label;
 }
 
+void ReadTable::declareLevels(int column,
+                              const std::vector<const wchar_t*>& labels) {
+  if (column < 0 || static_cast<std::size_t>(column) >= levels.size() ||
+      slots.size() != columns.size() || slots[column].kind != Integer)
+    throw std::logic_error("levels declared for a column without codes");
+  levels[column] = labels;
+  coded[column] = true;
+}
+
+// Codes into levels become a factor: the levels are made once, as UTF-8.
+void ReadTable::makeFactor(SEXP column,
+                           const std::vector<const wchar_t*>& labels) {
+  std::vector<std::string> utf8(labels.size());
+  for (std::size_t i = 0; i < labels.size(); ++i)
+    if (!wideToUtf8(labels[i], std::wcslen(labels[i]), utf8[i]))
+      throw std::runtime_error("A label from the engine is not valid Unicode");
+  guardRVoid([&] {
+    SEXP made = PROTECT(Rf_allocVector(STRSXP, utf8.size()));
+    for (std::size_t i = 0; i < utf8.size(); ++i)
+      SET_STRING_ELT(made, i,
+                     Rf_mkCharLenCE(utf8[i].data(),
+                                    static_cast<int>(utf8[i].size()), CE_UTF8));
+    Rf_setAttrib(column, R_LevelsSymbol, made);
+    Rf_setAttrib(column, R_ClassSymbol, Rf_mkString("factor"));
+    UNPROTECT(1);
+  });
+}
+
 Rcpp::DataFrame ReadTable::createDataFrame() {
   Rcpp::List list(guardR([] { return Rf_allocVector(VECSXP, 0); }));
   Rcpp::CharacterVector names(guardR([] { return Rf_allocVector(STRSXP, 0); }));
   // Each commit leaves the names on the list as well.
   for (auto& column : columns) column->commit(list, names);
+  for (std::size_t i = 0; i < levels.size(); ++i)
+    if (coded[i])
+      makeFactor(VECTOR_ELT(list, static_cast<R_xlen_t>(i)), levels[i]);
   return frameOfColumns(list);
 }
 

@@ -21,6 +21,8 @@ class ReadTable : public Tavik::IReadTable {
   void expectRows(long rows) override;
   void markStableText(int column) override;
   void markLabelPlaces(int column) override;
+  void declareLevels(int column,
+                     const std::vector<const wchar_t*>& levels) override;
   Rcpp::DataFrame createDataFrame();
 
  private:
@@ -32,6 +34,11 @@ class ReadTable : public Tavik::IReadTable {
     IColumn* column;
   };
   std::vector<Slot> slots;
+  // The levels of the columns that hold codes, by column (empty for the
+  // others).
+  std::vector<std::vector<const wchar_t*>> levels;
+  std::vector<bool> coded;
+  void makeFactor(SEXP column, const std::vector<const wchar_t*>& levels);
   void appendCell(const Slot& slot, const Tavik::Value& value);
   template <typename Column>
   void appendColumn(IColumn* column, const Tavik::Value* cells,
