@@ -19,7 +19,7 @@
 #' tavik_close()
 #' tavik_close() # nothing left to close: FALSE, invisibly
 tavik_close <- function() {
-  closed <- .Call(tavik4r_CloseProject)
+  closed <- .Call(tavik4r_Close)
   if (!closed && !is.null(lost_library())) {
     warning(structure(
       class = c("tavik_library_lost", "warning", "condition"),

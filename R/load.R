@@ -32,7 +32,7 @@
 tavik_load <- function(library) {
   path <- existing_library(library)
   check_engine_library(path)
-  if (!.Call(tavik4r_LoadTavik, path)) {
+  if (!.Call(tavik4r_Load, path)) {
     abort_library_load(path, "the engine library could not be set up.")
   }
   invisible(TRUE)
@@ -56,9 +56,8 @@ tavik_library_loads <- function(library) {
   if (!file.exists(library)) {
     return(FALSE)
   }
-  path <- normalizePath(library)
-  isTRUE(.Call(tavik4r_TestLoadedApi, path)) &&
-    identical(.Call(tavik4r_MissingEntryPoints, path), character())
+  # NULL when the file does not load at all.
+  identical(.Call(tavik4r_MissingEntryPoints, normalizePath(library)), character())
 }
 
 # An error unless the library at `path` loads and exports every engine entry

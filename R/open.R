@@ -48,7 +48,7 @@ tavik_open <- function(project) {
       path = path
     )
   }
-  if (!.Call(tavik4r_OpenProject, path)) {
+  if (!.Call(tavik4r_Open, path)) {
     abort_project_open(path)
   }
   invisible(TRUE)
