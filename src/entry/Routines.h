@@ -36,6 +36,8 @@ attribute_visible SEXP tavik4r_MissingEntryPoints(SEXP libraryPath);
 attribute_visible SEXP tavik4r_Load(SEXP libraryPath);
 attribute_visible SEXP tavik4r_Open(SEXP projectPath);
 attribute_visible SEXP tavik4r_Close();
+attribute_visible SEXP tavik4r_Session();
+attribute_visible SEXP tavik4r_Unload();
 }
 
 #endif
