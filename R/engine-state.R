@@ -52,3 +52,32 @@ require_project <- function() {
   }
   invisible(TRUE)
 }
+
+# The loaded library and the open project as paths, NA for none.
+session_state <- function() {
+  .Call(tavik4r_Session)
+}
+
+# The one rule for every function that would open a project or load an
+# engine: the engine holds one project at a time, and closing the user's
+# project without being asked would lose what was written to it.
+refuse_open_project <- function(doing) {
+  if (!project_open()) {
+    return(invisible(TRUE))
+  }
+  project <- session_state()$project
+  named <- if (is.na(project)) "A Tavik project" else sprintf("The Tavik project '%s'", project)
+  tavik_abort(
+    sprintf(
+      paste0(
+        "%s is already open, and the engine holds one project at a time.\n",
+        "Call tavik_close() first: %s here would close it without asking, ",
+        "and the engine may forget what was written to it. ",
+        "If the engine refuses to close it, tavik_unload() releases the engine and the project with it."
+      ),
+      named, doing
+    ),
+    "tavik_project_already_open",
+    path = project
+  )
+}

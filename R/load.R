@@ -2,7 +2,8 @@
 #'
 #' Loads the engine's run-time library into the R process and makes it the
 #' engine that [tavik_open()], [tavik_read()] and [tavik_write()] work with.
-#' Loading an engine while a project is open closes that project first.
+#' While a project is open the function refuses, since loading would close
+#' that project: close it with [tavik_close()] first.
 #'
 #' The library is tested before the current engine is touched, so a file
 #' that cannot be loaded, or that is not an engine library, leaves a loaded
@@ -17,9 +18,10 @@
 #'   when the file does not exist, `tavik_library_load_error` when the system
 #'   cannot load it or it lacks engine entry points (its `reason` field holds
 #'   the system's own text or names the entry points, which are also in its
-#'   `missing` field). Both also have the class `tavik_error`.
+#'   `missing` field), `tavik_project_already_open` while a project is open.
+#'   All also have the class `tavik_error`.
 #' @seealso [tavik_library_loads()] to test a file without loading it,
-#'   [tavik_load_and_open()].
+#'   [tavik_load_and_open()], [tavik_unload()].
 #' @export
 #' @examples
 #' tavik_load(tavik_example_engine())
@@ -32,7 +34,8 @@
 tavik_load <- function(library) {
   path <- existing_library(library)
   check_engine_library(path)
-  if (!.Call(tavik4r_LoadTavik, path)) {
+  refuse_open_project("loading an engine")
+  if (!.Call(tavik4r_Load, path)) {
     abort_library_load(path, "the engine library could not be set up.")
   }
   invisible(TRUE)
@@ -56,9 +59,8 @@ tavik_library_loads <- function(library) {
   if (!file.exists(library)) {
     return(FALSE)
   }
-  path <- normalizePath(library)
-  isTRUE(.Call(tavik4r_TestLoadedApi, path)) &&
-    identical(.Call(tavik4r_MissingEntryPoints, path), character())
+  # NULL when the file does not load at all.
+  identical(.Call(tavik4r_MissingEntryPoints, normalizePath(library)), character())
 }
 
 # An error unless the library at `path` loads and exports every engine entry

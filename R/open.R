@@ -7,8 +7,9 @@
 #' @param project Path of the project file. Use [tavik_example_project()] for
 #'   the example projects shipped with the package; [tavik_project_format]
 #'   describes the format the simulated engine reads.
-#' @return `TRUE`, invisibly. Failures are errors: `tavik_no_engine` when no
-#'   engine library is loaded, `tavik_project_error` when the file does not
+#' @return `TRUE`, invisibly. Failures are errors: `tavik_project_already_open`
+#'   while a project is open (its `path` field names it), `tavik_no_engine`
+#'   when no engine library is loaded, `tavik_project_error` when the file does not
 #'   exist (with the subclass `tavik_project_not_found`) or the engine cannot
 #'   open it; then the message gives the engine's own reason, which is also
 #'   in the fields `code` and `text`. All have the class `tavik_error`.
@@ -36,19 +37,8 @@ tavik_open <- function(project) {
       "tavik_no_engine"
     )
   }
-  # Opening over an open project would leave it open in the engine and keep
-  # the old project's sets cached.
-  if (project_open() && !tavik_close()) {
-    tavik_abort(
-      paste0(
-        "The engine refused to close the open project, so no other project can be opened.\n",
-        "Load the engine again with tavik_load() to start afresh."
-      ),
-      "tavik_project_error",
-      path = path
-    )
-  }
-  if (!.Call(tavik4r_OpenProject, path)) {
+  refuse_open_project("opening another")
+  if (!.Call(tavik4r_Open, path)) {
     abort_project_open(path)
   }
   invisible(TRUE)

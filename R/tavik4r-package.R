@@ -8,7 +8,8 @@
 #' * [tavik_load()] loads the engine library, [tavik_open()] opens a project,
 #'   [tavik_load_and_open()] does both, and [tavik_close()] closes the
 #'   project again. [with_tavik_project()] and [local_tavik_project()] close
-#'   it for you.
+#'   it for you. [tavik_unload()] releases the engine library and any open
+#'   project with it.
 #' * [tavik_describe()] tells what an identifier is: its kind, the type of
 #'   its values, its sets, its range and how many values it holds.
 #' * [tavik_read()] gives the data of an identifier as a data frame (one
@@ -18,7 +19,8 @@
 #'   after checking every label and value.
 #' * [tavik_library_loads()] tests an engine library file.
 #'
-#' The engine holds one project at a time for the whole R process.
+#' The engine holds one project at a time for the whole R process, and no
+#' function closes it without being asked.
 #' `vignette("tavik4r")` walks through a session.
 #'
 #' @section The simulated engine:
@@ -40,7 +42,10 @@
 #' * `tavik_project_error` (fields `path`, `code`, `text`), with
 #'   `tavik_project_not_found` for a missing file: a project the engine
 #'   can't open, with the engine's reason;
-#' * `tavik_project_already_open`: [with_tavik_project()] and
+#' * `tavik_close_refused` (also `tavik_project_error`): the engine would not
+#'   close the project; try again or call [tavik_unload()];
+#' * `tavik_project_already_open` (field `path`): [tavik_load()],
+#'   [tavik_open()], [tavik_load_and_open()], [with_tavik_project()] and
 #'   [local_tavik_project()] leave an open project alone;
 #' * `tavik_unknown_identifier` (fields `identifier`, `code`, `text`);
 #' * `tavik_label_error` (fields `identifier`, `set`, `column`, `row`,

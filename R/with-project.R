@@ -59,15 +59,6 @@ local_tavik_project <- function(library, project, envir = parent.frame()) {
 open_scoped <- function(library, project) {
   check_string(library, "library")
   check_string(project, "project")
-  if (project_open()) {
-    tavik_abort(
-      paste0(
-        "A Tavik project is already open, and the engine holds one at a time.\n",
-        "Close it with tavik_close() first, or work with the open project directly: ",
-        "closing it here would lose its unsaved changes."
-      ),
-      "tavik_project_already_open"
-    )
-  }
+  refuse_open_project("opening another")
   tavik_load_and_open(library, project)
 }

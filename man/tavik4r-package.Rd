@@ -16,7 +16,8 @@ between the engine and R.
 \item \code{\link[=tavik_load]{tavik_load()}} loads the engine library, \code{\link[=tavik_open]{tavik_open()}} opens a project,
 \code{\link[=tavik_load_and_open]{tavik_load_and_open()}} does both, and \code{\link[=tavik_close]{tavik_close()}} closes the
 project again. \code{\link[=with_tavik_project]{with_tavik_project()}} and \code{\link[=local_tavik_project]{local_tavik_project()}} close
-it for you.
+it for you. \code{\link[=tavik_unload]{tavik_unload()}} releases the engine library and any open
+project with it.
 \item \code{\link[=tavik_describe]{tavik_describe()}} tells what an identifier is: its kind, the type of
 its values, its sets, its range and how many values it holds.
 \item \code{\link[=tavik_read]{tavik_read()}} gives the data of an identifier as a data frame (one
@@ -27,7 +28,8 @@ after checking every label and value.
 \item \code{\link[=tavik_library_loads]{tavik_library_loads()}} tests an engine library file.
 }
 
-The engine holds one project at a time for the whole R process.
+The engine holds one project at a time for the whole R process, and no
+function closes it without being asked.
 \code{vignette("tavik4r")} walks through a session.
 }
 
@@ -53,7 +55,10 @@ or lacks engine entry points;
 \item \code{tavik_project_error} (fields \code{path}, \code{code}, \code{text}), with
 \code{tavik_project_not_found} for a missing file: a project the engine
 can't open, with the engine's reason;
-\item \code{tavik_project_already_open}: \code{\link[=with_tavik_project]{with_tavik_project()}} and
+\item \code{tavik_close_refused} (also \code{tavik_project_error}): the engine would not
+close the project; try again or call \code{\link[=tavik_unload]{tavik_unload()}};
+\item \code{tavik_project_already_open} (field \code{path}): \code{\link[=tavik_load]{tavik_load()}},
+\code{\link[=tavik_open]{tavik_open()}}, \code{\link[=tavik_load_and_open]{tavik_load_and_open()}}, \code{\link[=with_tavik_project]{with_tavik_project()}} and
 \code{\link[=local_tavik_project]{local_tavik_project()}} leave an open project alone;
 \item \code{tavik_unknown_identifier} (fields \code{identifier}, \code{code}, \code{text});
 \item \code{tavik_label_error} (fields \code{identifier}, \code{set}, \code{column}, \code{row},

@@ -17,14 +17,30 @@ Closing when no project is open does nothing, which makes the function
 safe in clean-up code.
 }
 \details{
+What \code{\link[=tavik_write]{tavik_write()}} wrote lives in the engine: the package keeps no copy
+of a project's data. Whether the written data outlives the close (saved to
+the project, say) is the engine's decision. The simulated engine of
+\code{\link[=tavik_example_engine]{tavik_example_engine()}} forgets it: a project opened again starts from its
+file. For the same reason \code{\link[=tavik_open]{tavik_open()}}, \code{\link[=tavik_load]{tavik_load()}} and
+\code{\link[=with_tavik_project]{with_tavik_project()}} never close a project for you; they refuse while
+one is open.
+
+When the engine refuses to close the project, it stays open and the
+function raises an error of class \code{tavik_close_refused} (also
+\code{tavik_project_error}); try again, or call \code{\link[=tavik_unload]{tavik_unload()}}, which
+releases the engine library and the project with it.
+
 Closing a project makes the engine load its library file again. When that
 fails (the file was moved or deleted), the project is closed but no engine
 library is loaded any more: the function then returns \code{FALSE} with a
-warning of class \code{tavik_library_lost} that names the file, and
-\code{\link[=tavik_load]{tavik_load()}} starts afresh.
+warning of class \code{tavik_library_lost} that names the file; load the
+library again with \code{\link[=tavik_load]{tavik_load()}}.
 }
 \examples{
 tavik_load_and_open(tavik_example_engine(), tavik_example_project())
 tavik_close()
 tavik_close() # nothing left to close: FALSE, invisibly
+}
+\seealso{
+\code{\link[=tavik_unload]{tavik_unload()}}.
 }

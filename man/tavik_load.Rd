@@ -16,12 +16,14 @@ package.}
 when the file does not exist, \code{tavik_library_load_error} when the system
 cannot load it or it lacks engine entry points (its \code{reason} field holds
 the system's own text or names the entry points, which are also in its
-\code{missing} field). Both also have the class \code{tavik_error}.
+\code{missing} field), \code{tavik_project_already_open} while a project is open.
+All also have the class \code{tavik_error}.
 }
 \description{
 Loads the engine's run-time library into the R process and makes it the
 engine that \code{\link[=tavik_open]{tavik_open()}}, \code{\link[=tavik_read]{tavik_read()}} and \code{\link[=tavik_write]{tavik_write()}} work with.
-Loading an engine while a project is open closes that project first.
+While a project is open the function refuses, since loading would close
+that project: close it with \code{\link[=tavik_close]{tavik_close()}} first.
 }
 \details{
 The library is tested before the current engine is touched, so a file
@@ -41,5 +43,5 @@ unlink(not_a_library)
 }
 \seealso{
 \code{\link[=tavik_library_loads]{tavik_library_loads()}} to test a file without loading it,
-\code{\link[=tavik_load_and_open]{tavik_load_and_open()}}.
+\code{\link[=tavik_load_and_open]{tavik_load_and_open()}}, \code{\link[=tavik_unload]{tavik_unload()}}.
 }

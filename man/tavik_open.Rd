@@ -12,8 +12,9 @@ the example projects shipped with the package; \link{tavik_project_format}
 describes the format the simulated engine reads.}
 }
 \value{
-\code{TRUE}, invisibly. Failures are errors: \code{tavik_no_engine} when no
-engine library is loaded, \code{tavik_project_error} when the file does not
+\code{TRUE}, invisibly. Failures are errors: \code{tavik_project_already_open}
+while a project is open (its \code{path} field names it), \code{tavik_no_engine}
+when no engine library is loaded, \code{tavik_project_error} when the file does not
 exist (with the subclass \code{tavik_project_not_found}) or the engine cannot
 open it; then the message gives the engine's own reason, which is also
 in the fields \code{code} and \code{text}. All have the class \code{tavik_error}.

@@ -36,6 +36,11 @@ static const R_CallMethodDef callMethods[] = {
     ROUTINE(tavik4r_WriteData, 4),
     ROUTINE(tavik4r_EngineLastError, 0),
     ROUTINE(tavik4r_MissingEntryPoints, 1),
+    ROUTINE(tavik4r_Load, 1),
+    ROUTINE(tavik4r_Open, 1),
+    ROUTINE(tavik4r_Close, 0),
+    ROUTINE(tavik4r_Session, 0),
+    ROUTINE(tavik4r_Unload, 0),
     {NULL, NULL, 0}};
 
 extern "C" attribute_visible void R_init_tavik4r(DllInfo* dll) {

@@ -27,6 +27,7 @@ bool TavikResources::loadTavikAPI(std::wstring path) {
         api->IsLoaded())
       return false;
     projectHandle = 0;
+    projectPath.clear();
     if (!api->Reload(path)) {
       // An API without a library would only fail every later call.
       tearDownSpace();
@@ -66,6 +67,7 @@ bool TavikResources::closeProject() {
   if (projectHandle == 0) return false;
   if (api->ProjectClose(projectHandle, 0)) {
     projectHandle = 0;
+    projectPath.clear();
     return true;
   }
   if (api->IsLoaded()) return false;
@@ -74,8 +76,22 @@ bool TavikResources::closeProject() {
   lostLibrary = api->LibraryPath();
   lostReason = api->LoadError();
   projectHandle = 0;
+  projectPath.clear();
   api.reset();
   return false;
+}
+
+bool TavikResources::releaseEngine() {
+  // The sets give their handles back while the project is still open.
+  tearDownSpace();
+  bool closed = false;
+  if (api && projectHandle != 0) closed = api->ProjectClose(projectHandle, 0);
+  projectHandle = 0;
+  projectPath.clear();
+  api.reset();
+  lostLibrary.clear();
+  lostReason.clear();
+  return closed;
 }
 
 void TavikResources::dropSets() {

@@ -36,9 +36,16 @@ class TavikResources {
   // Tells every cached set whether the project is closed, then discards
   // the space.
   void tearDownSpace();
+  // Releases the engine library, and the open project with it: the engine
+  // is asked to close the project first, but a refusal does not keep the
+  // library. True when the engine closed the project.
+  bool releaseEngine();
 
   std::shared_ptr<ITavik> api;
   int projectHandle;
+  // The path the open project was opened from, so that messages can name
+  // it; empty while none is open.
+  std::wstring projectPath;
   std::unique_ptr<TavikSpace> space;
   // Set when a close unloaded the library and could not load it again: its
   // path and the system's reason. Cleared by the next successful load.

@@ -91,7 +91,6 @@ extern "C" SEXP tavik4r_WriteData(SEXP dataFrame, SEXP identifierNameSEXP,
                                   SEXP unknownElementModeSEXP,
                                   SEXP replaceSEXP) {
   BEGIN_RCPP
-  Rcpp::RNGScope rngScope;
   const bool replace = intArgument(replaceSEXP) != 0;
   int unknownElementMode = intArgument(unknownElementModeSEXP);
   std::wstring identifierName = wstringArgument(identifierNameSEXP);
@@ -105,7 +104,6 @@ extern "C" SEXP tavik4r_WriteData(SEXP dataFrame, SEXP identifierNameSEXP,
 // GetData, with faults as records; label sets as factors when asked.
 extern "C" SEXP tavik4r_ReadData(SEXP identifierNameSEXP, SEXP asFactorsSEXP) {
   BEGIN_RCPP
-  Rcpp::RNGScope rngScope;
   std::wstring identifierName = wstringArgument(identifierNameSEXP);
   const Tavik::LabelForm labels = Rcpp::as<bool>(asFactorsSEXP)
                                       ? Tavik::LabelForm::SetCodes

@@ -34,6 +34,7 @@ bool openInEngine(TavikResources& resources, std::wstring& projectPath) {
   int handle = 0;
   if (resources.api->ProjectOpen(&projectPath[0], &handle) && handle != 0) {
     resources.projectHandle = handle;
+    resources.projectPath = projectPath;
     return true;
   }
   return false;

@@ -20,7 +20,8 @@ attribute_visible SEXP tavik4r_GetData(SEXP identifierName);
 attribute_visible SEXP tavik4r_SetData(SEXP dataFrame, SEXP identifierName,
                                        SEXP unknownElementMode);
 
-// The routines behind the R functions.
+// The routines behind the R functions. None enters Rcpp's random-number
+// scope, so the R functions leave .Random.seed alone.
 attribute_visible SEXP tavik4r_LibraryLoadError(SEXP libraryPath);
 attribute_visible SEXP tavik4r_EngineState();
 attribute_visible SEXP tavik4r_ReleaseEngineState();
@@ -32,6 +33,11 @@ attribute_visible SEXP tavik4r_WriteData(SEXP dataFrame, SEXP identifierName,
                                          SEXP unknownElementMode, SEXP replace);
 attribute_visible SEXP tavik4r_EngineLastError();
 attribute_visible SEXP tavik4r_MissingEntryPoints(SEXP libraryPath);
+attribute_visible SEXP tavik4r_Load(SEXP libraryPath);
+attribute_visible SEXP tavik4r_Open(SEXP projectPath);
+attribute_visible SEXP tavik4r_Close();
+attribute_visible SEXP tavik4r_Session();
+attribute_visible SEXP tavik4r_Unload();
 }
 
 #endif

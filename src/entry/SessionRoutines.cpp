@@ -1,0 +1,77 @@
+// The routines behind tavik_load(), tavik_open(), tavik_close() and
+// tavik_unload(), and what the session holds. They run the same commands as
+// the entry points, but without the entry points' random-number scope:
+// entering it creates .Random.seed in a session that had none, and packages
+// such as future take that for a worker that drew random numbers.
+#include <Rcpp.h>
+
+#include <string>
+
+#include "engine/TavikEnvironment.h"
+#include "engine/TextConversion.h"
+#include "entry/ArgumentConversion.h"
+#include "entry/ProjectCommands.h"
+#include "entry/Routines.h"
+
+extern "C" SEXP tavik4r_Load(SEXP libraryPathSEXP) {
+  BEGIN_RCPP
+  std::wstring libraryPath = wstringArgument(libraryPathSEXP);
+  return Rcpp::wrap(LoadTavik(libraryPath));
+  END_RCPP
+}
+
+extern "C" SEXP tavik4r_Open(SEXP projectPathSEXP) {
+  BEGIN_RCPP
+  std::wstring projectPath = wstringArgument(projectPathSEXP);
+  return Rcpp::wrap(OpenProject(projectPath));
+  END_RCPP
+}
+
+extern "C" SEXP tavik4r_Close() {
+  BEGIN_RCPP
+  return Rcpp::wrap(CloseProject());
+  END_RCPP
+}
+
+namespace {
+// A path for R's messages, or NA when there is none.
+Rcpp::String pathString(const std::wstring& path) {
+  std::string bytes;
+  if (path.empty() || !wideToUtf8(path.data(), path.size(), bytes))
+    return Rcpp::String(NA_STRING);
+  return Rcpp::String(bytes, CE_UTF8);
+}
+
+std::wstring libraryOf(const Tavik::TavikResources& resources) {
+  return resources.api ? resources.api->LibraryPath() : std::wstring();
+}
+}  // namespace
+
+// The loaded library and the open project, as paths (NA for none).
+extern "C" SEXP tavik4r_Session() {
+  BEGIN_RCPP
+  Tavik::TavikResources& resources =
+      Tavik::TavikEnvironmentState::getTavikResources();
+  return Rcpp::List::create(
+      Rcpp::Named("library") = pathString(libraryOf(resources)),
+      Rcpp::Named("project") = pathString(resources.projectPath));
+  END_RCPP
+}
+
+// Releases the engine library and any open project: what was released, and
+// whether the engine closed the project before its library went.
+extern "C" SEXP tavik4r_Unload() {
+  BEGIN_RCPP
+  Tavik::TavikResources& resources =
+      Tavik::TavikEnvironmentState::getTavikResources();
+  const std::wstring library = libraryOf(resources);
+  const std::wstring project =
+      resources.projectHandle != 0 ? resources.projectPath : std::wstring();
+  const bool hadProject = resources.projectHandle != 0;
+  const bool closed = resources.releaseEngine();
+  return Rcpp::List::create(Rcpp::Named("library") = pathString(library),
+                            Rcpp::Named("had_project") = hadProject,
+                            Rcpp::Named("project") = pathString(project),
+                            Rcpp::Named("closed") = closed);
+  END_RCPP
+}
