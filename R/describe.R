@@ -56,11 +56,7 @@ tavik_describe <- function(identifier) {
 # The engine's view of an identifier (the list of the Describe routine), or
 # a classed error.
 describe_identifier <- function(identifier, action = "describe") {
-  description <- engine_call(.Call(tavik4r_Describe, identifier), identifier, action)
-  if (is_fault(description)) {
-    abort_fault(description, identifier, action)
-  }
-  description
+  checked(.Call(tavik4r_Describe, identifier), identifier, action)
 }
 
 identifier_kinds <- c(

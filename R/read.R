@@ -49,16 +49,8 @@ tavik_read <- function(identifier) {
 
 read_one <- function(identifier) {
   description <- describe_identifier(identifier, "read")
-  data <- engine_call(
-    if (is_set_type(description$type)) {
-      .Call(tavik4r_ReadSet, identifier)
-    } else {
-      .Call(tavik4r_ReadData, identifier)
-    },
-    identifier, "read"
-  )
-  if (is_fault(data)) {
-    abort_fault(data, identifier, "read")
+  if (is_set_type(description$type)) {
+    return(checked(.Call(tavik4r_ReadSet, identifier), identifier, "read"))
   }
-  data
+  checked(.Call(tavik4r_ReadData, identifier), identifier, "read")
 }

@@ -134,11 +134,8 @@ tavik_write <- function(data, identifier, add_missing = FALSE, replace = TRUE,
     prepare_frame(data, description, identifier, na)
   }
   if (!is.null(prepared$data)) {
-    fault <- engine_call(
-      .Call(tavik4r_WriteData, prepared$data, identifier, as.integer(add_missing),
-            as.integer(replace)),
-      identifier, "write"
-    )
+    fault <- .Call(tavik4r_WriteData, prepared$data, identifier, as.integer(add_missing),
+                   as.integer(replace))
     if (is_fault(fault)) {
       abort_write_fault(fault, prepared, identifier, add_missing)
     }
@@ -249,9 +246,8 @@ abort_write_fault <- function(fault, prepared, identifier, add_missing) {
                 parent = fault_condition(fault))
   }
   if (fault$kind == "text" && !is.na(name)) {
-    reason <- sub("^[^:]*\\): ", "", fault$message)
-    abort_data(identifier, sprintf("the text in column '%s' (row %d) can't be written: %s",
-                                   name, user, reason),
+    abort_data(identifier, sprintf("the text in column '%s' (row %d) can't be written: %s.",
+                                   name, user, text_problem(fault$problem)),
                column = name, row = user, value = written, problem = "text",
                parent = fault_condition(fault))
   }

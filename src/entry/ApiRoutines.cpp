@@ -1,8 +1,9 @@
 // Internal .Call routines behind the R functions: describing identifiers,
 // reading set members, writing with a choice of replacing, and what the
 // engine and a library file say about themselves. Faults in the caller's
-// data and engine refusals come back as "tavik_fault" records, so that the
-// R functions can raise them as conditions of their own classes.
+// data, engine refusals and any other failure come back as "tavik_fault"
+// records, so that the R functions raise them as conditions of their own
+// classes, worded in R.
 #include <Rcpp.h>
 
 #include <string>
@@ -43,8 +44,7 @@ Rcpp::CharacterVector utf8Strings(const std::vector<std::wstring>& texts) {
 
 extern "C" SEXP tavik4r_Describe(SEXP identifierNameSEXP) {
   BEGIN_RCPP
-  std::wstring name = wstringArgument(identifierNameSEXP);
-  return returningFaults([&]() -> SEXP {
+  return returningFaults(identifierNameSEXP, [&](const std::wstring& name) -> SEXP {
     const Tavik::IdentifierDescription d =
         Tavik::describeIdentifier(DataSpace(), name);
     Rcpp::LogicalVector integerSets(d.integerSets.begin(), d.integerSets.end());
@@ -67,8 +67,7 @@ extern "C" SEXP tavik4r_Describe(SEXP identifierNameSEXP) {
 // A set's labels in ordinal order, or integers for a set under Integers.
 extern "C" SEXP tavik4r_ReadSet(SEXP setNameSEXP) {
   BEGIN_RCPP
-  std::wstring name = wstringArgument(setNameSEXP);
-  return returningFaults([&]() -> SEXP {
+  return returningFaults(setNameSEXP, [&](const std::wstring& name) -> SEXP {
     std::shared_ptr<Tavik::SetIdentifier> set =
         Tavik::setNamed(DataSpace(), name);
     const std::vector<int>& elements = set->ordinalElements();
@@ -94,9 +93,8 @@ extern "C" SEXP tavik4r_WriteData(SEXP dataFrame, SEXP identifierNameSEXP,
   Rcpp::RNGScope rngScope;
   const bool replace = intArgument(replaceSEXP) != 0;
   int unknownElementMode = intArgument(unknownElementModeSEXP);
-  std::wstring identifierName = wstringArgument(identifierNameSEXP);
-  return returningFaults([&]() -> SEXP {
-    WriteData(dataFrame, identifierName, unknownElementMode, replace);
+  return returningFaults(identifierNameSEXP, [&](const std::wstring& name) -> SEXP {
+    WriteData(dataFrame, name, unknownElementMode, replace);
     return R_NilValue;
   });
   END_RCPP
@@ -106,8 +104,9 @@ extern "C" SEXP tavik4r_WriteData(SEXP dataFrame, SEXP identifierNameSEXP,
 extern "C" SEXP tavik4r_ReadData(SEXP identifierNameSEXP) {
   BEGIN_RCPP
   Rcpp::RNGScope rngScope;
-  std::wstring identifierName = wstringArgument(identifierNameSEXP);
-  return returningFaults([&]() -> SEXP { return GetData(identifierName); });
+  return returningFaults(identifierNameSEXP, [&](const std::wstring& name) -> SEXP {
+    return GetData(name);
+  });
   END_RCPP
 }
 
