@@ -81,16 +81,6 @@ value_storage <- function(type, storage) {
   NA_character_
 }
 
-# The column names of the identifier's data frame, as the read routine
-# makes them.
-identifier_columns <- function(description) {
-  if (is_set_type(description$type) || description$dimension == 0L) {
-    return(character())
-  }
-  value <- if (nzchar(description$range)) description$range else description$name
-  make.unique(c(description$sets, value), sep = ".")
-}
-
 new_description <- function(d) {
   kind <- identifier_kinds[as.character(d$type)]
   set_like <- is_set_type(d$type)

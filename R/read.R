@@ -1,8 +1,10 @@
 #' Read the data of engine identifiers
 #'
 #' Reads an identifier of the open project. An identifier over one or more
-#' sets becomes a data frame with one column per index, named after its set
-#' (a set used twice gives `Cities` and `Cities.1`), and a value column
+#' sets becomes a data frame with one column per index, named exactly after
+#' its set as the engine names it, without scope (`Plant-Area` stays
+#' `Plant-Area`; a set used twice gives `Cities` and `Cities.1`), as
+#' [tavik_describe()] gives them in `columns`, and a value column
 #' named after the identifier (after the range set, for element values),
 #' with one row per stored value. A scalar identifier becomes a vector of
 #' length 1; an element scalar with no element reads as `NA`. A set, or an
@@ -52,5 +54,9 @@ read_one <- function(identifier) {
   if (is_set_type(description$type)) {
     return(checked(.Call(tavik4r_ReadSet, identifier), identifier, "read"))
   }
-  checked(.Call(tavik4r_ReadData, identifier), identifier, "read")
+  data <- checked(.Call(tavik4r_ReadData, identifier), identifier, "read")
+  if (is.data.frame(data)) {
+    names(data) <- identifier_columns(description)
+  }
+  data
 }

@@ -10,7 +10,8 @@
 #' [tavik_read()] returns them. When the label columns are named after the
 #' identifier's sets (`Plants`, `Markets`; a set used twice as `Cities` and
 #' `Cities.1`), they are matched by name, in any order, and the remaining
-#' column holds the values. When no column is named after one of its sets,
+#' column holds the values. The names `data.frame()` makes of them match
+#' too (`Plant.Area` for a set `Plant-Area`, `X2ndSet` for `2ndSet`). When no column is named after one of its sets,
 #' columns are taken by position: the label columns in the order of the
 #' identifier's sets, then the values. Columns named after some of its sets
 #' but not covering them exactly are an error. [tavik_describe()] gives the
