@@ -56,11 +56,7 @@ tavik_describe <- function(identifier) {
 # The engine's view of an identifier (the list of the Describe routine), or
 # a classed error.
 describe_identifier <- function(identifier, action = "describe") {
-  description <- engine_call(.Call(tavik4r_Describe, identifier), identifier, action)
-  if (is_fault(description)) {
-    abort_fault(description, identifier, action)
-  }
-  description
+  checked(.Call(tavik4r_Describe, identifier), identifier, action)
 }
 
 identifier_kinds <- c(
@@ -83,16 +79,6 @@ value_storage <- function(type, storage) {
                   "4" = "string", NA_character_))
   }
   NA_character_
-}
-
-# The column names of the identifier's data frame, as the read routine
-# makes them.
-identifier_columns <- function(description) {
-  if (is_set_type(description$type) || description$dimension == 0L) {
-    return(character())
-  }
-  value <- if (nzchar(description$range)) description$range else description$name
-  make.unique(c(description$sets, value), sep = ".")
 }
 
 new_description <- function(d) {

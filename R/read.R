@@ -1,8 +1,10 @@
 #' Read the data of engine identifiers
 #'
 #' Reads an identifier of the open project. An identifier over one or more
-#' sets becomes a data frame with one column per index, named after its set
-#' (a set used twice gives `Cities` and `Cities.1`), and a value column
+#' sets becomes a data frame with one column per index, named exactly after
+#' its set as the engine names it, without scope (`Plant-Area` stays
+#' `Plant-Area`; a set used twice gives `Cities` and `Cities.1`), as
+#' [tavik_describe()] gives them in `columns`, and a value column
 #' named after the identifier (after the range set, for element values),
 #' with one row per stored value. A scalar identifier becomes a vector of
 #' length 1; an element scalar with no element reads as `NA`. A set, or an
@@ -63,16 +65,13 @@ tavik_read <- function(identifier, labels = c("character", "factor")) {
 read_one <- function(identifier, as_factors = FALSE) {
   description <- describe_identifier(identifier, "read")
   set <- is_set_type(description$type)
-  data <- engine_call(
-    if (set) {
-      .Call(tavik4r_ReadSet, identifier)
-    } else {
-      .Call(tavik4r_ReadData, identifier, as_factors)
-    },
-    identifier, "read"
-  )
-  if (is_fault(data)) {
-    abort_fault(data, identifier, "read")
+  if (set) {
+    data <- checked(.Call(tavik4r_ReadSet, identifier), identifier, "read")
+  } else {
+    data <- checked(.Call(tavik4r_ReadData, identifier, as_factors), identifier, "read")
+  }
+  if (is.data.frame(data)) {
+    names(data) <- identifier_columns(description)
   }
   element_scalar <- description$type %in% c(31L, 70L) && description$dimension == 0L
   if (as_factors && is.character(data) && (set || element_scalar)) {

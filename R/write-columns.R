@@ -2,34 +2,40 @@
 # columns in the identifier's order, then the value column.
 
 # Column indices of `data` in the identifier's order. Label columns named
-# after the identifier's sets (as tavik_read() names them) are taken by
-# name, whatever their order; with no such names, by position.
+# as tavik_read() names them (or as data.frame() makes those names) are
+# taken by name, whatever their order; with no such names, by position.
 column_order <- function(column_names, description, identifier) {
   dimension <- description$dimension
   positional <- seq_len(dimension + 1L)
+  labels <- match_label_columns(column_names, description$columns, dimension)
+  if (!is.null(labels)) {
+    return(c(labels, setdiff(positional, labels)))
+  }
   expected <- description$columns[seq_len(dimension)]
-  set_named <- !is.na(column_names) & column_names %in% c(expected, description$sets)
-  if (!any(set_named)) {
+  known <- c(expected, column_forms(description$columns)[seq_len(dimension)], description$sets)
+  found <- column_names[!is.na(column_names) & column_names %in% known]
+  if (!length(found)) {
     return(positional)
   }
-  found <- column_names[set_named]
-  if (length(found) != dimension || anyDuplicated(found) || !all(expected %in% found)) {
-    abort_data(
-      identifier,
-      sprintf(
-        paste0(
-          "the columns named after its sets (%s) don't match its domain, which needs ",
-          "one label column for each of %s.\n",
-          "Name the label columns %s, in any order, or give them names that are not ",
-          "set names to take them by position."
-        ),
-        listing(found), listing(description$sets), listing(expected)
+  missing <- expected[!expected %in% column_names &
+                        !column_forms(description$columns)[seq_len(dimension)] %in% column_names]
+  twice <- unique(found[duplicated(found)])
+  abort_data(
+    identifier,
+    sprintf(
+      paste0(
+        "the columns named after its sets (%s) don't match its domain, which needs ",
+        "one label column for each of %s:%s%s\n",
+        "Name the label columns %s, in any order, or give them names that are not ",
+        "set names to take them by position."
       ),
-      problem = "columns"
-    )
-  }
-  labels <- match(expected, column_names)
-  c(labels, setdiff(positional, labels))
+      listing(found), listing(description$sets),
+      if (length(missing)) sprintf(" no column %s.", quoted(missing)) else "",
+      if (length(twice)) sprintf(" %s given twice.", quoted(twice)) else "",
+      listing(expected)
+    ),
+    problem = "columns"
+  )
 }
 
 # The data frame's width and column lengths must fit the identifier.
@@ -75,3 +81,5 @@ check_frame_shape <- function(data, description, identifier) {
 listing <- function(x) {
   if (length(x)) paste(x, collapse = ", ") else "none"
 }
+
+quoted <- function(x) paste0("'", x, "'", collapse = ", ")

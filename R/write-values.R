@@ -15,8 +15,6 @@ value_kind <- function(description) {
   )
 }
 
-`%|%` <- function(x, y) if (is.na(x)) y else x
-
 # `where` names the column ("column 'Cost'") or says "the value" for a
 # scalar; `target` says what takes the values ("the set Plants", "Cost").
 check_kind <- function(x, kind, identifier, where, target, column = NA_character_) {
@@ -142,10 +140,7 @@ abort_label <- function(identifier, set, label, column, row, value_column, add_m
 # engine's refusal would name internal element numbers instead.
 check_in_range <- function(x, description, identifier, column, rows) {
   set <- description$range
-  labels <- engine_call(.Call(tavik4r_ReadSet, set), set, "read")
-  if (is_fault(labels)) {
-    abort_fault(labels, set, "read")
-  }
+  labels <- checked(.Call(tavik4r_ReadSet, set), set, "read")
   outside <- !(x %in% labels)
   if (any(outside)) {
     i <- which(outside)[[1L]]

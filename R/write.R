@@ -10,7 +10,8 @@
 #' [tavik_read()] returns them. When the label columns are named after the
 #' identifier's sets (`Plants`, `Markets`; a set used twice as `Cities` and
 #' `Cities.1`), they are matched by name, in any order, and the remaining
-#' column holds the values. When no column is named after one of its sets,
+#' column holds the values. The names `data.frame()` makes of them match
+#' too (`Plant.Area` for a set `Plant-Area`, `X2ndSet` for `2ndSet`). When no column is named after one of its sets,
 #' columns are taken by position: the label columns in the order of the
 #' identifier's sets, then the values. Columns named after some of its sets
 #' but not covering them exactly are an error. [tavik_describe()] gives the
@@ -134,11 +135,8 @@ tavik_write <- function(data, identifier, add_missing = FALSE, replace = TRUE,
     prepare_frame(data, description, identifier, na)
   }
   if (!is.null(prepared$data)) {
-    fault <- engine_call(
-      .Call(tavik4r_WriteData, prepared$data, identifier, as.integer(add_missing),
-            as.integer(replace)),
-      identifier, "write"
-    )
+    fault <- .Call(tavik4r_WriteData, prepared$data, identifier, as.integer(add_missing),
+                   as.integer(replace))
     if (is_fault(fault)) {
       abort_write_fault(fault, prepared, identifier, add_missing)
     }
@@ -249,9 +247,8 @@ abort_write_fault <- function(fault, prepared, identifier, add_missing) {
                 parent = fault_condition(fault))
   }
   if (fault$kind == "text" && !is.na(name)) {
-    reason <- sub("^[^:]*\\): ", "", fault$message)
-    abort_data(identifier, sprintf("the text in column '%s' (row %d) can't be written: %s",
-                                   name, user, reason),
+    abort_data(identifier, sprintf("the text in column '%s' (row %d) can't be written: %s.",
+                                   name, user, text_problem(fault$problem)),
                column = name, row = user, value = written, problem = "text",
                parent = fault_condition(fault))
   }

@@ -27,8 +27,10 @@ not have, \code{tavik_engine_error} when the engine refuses the read (its
 }
 \description{
 Reads an identifier of the open project. An identifier over one or more
-sets becomes a data frame with one column per index, named after its set
-(a set used twice gives \code{Cities} and \code{Cities.1}), and a value column
+sets becomes a data frame with one column per index, named exactly after
+its set as the engine names it, without scope (\code{Plant-Area} stays
+\code{Plant-Area}; a set used twice gives \code{Cities} and \code{Cities.1}), as
+\code{\link[=tavik_describe]{tavik_describe()}} gives them in \code{columns}, and a value column
 named after the identifier (after the range set, for element values),
 with one row per stored value. A scalar identifier becomes a vector of
 length 1; an element scalar with no element reads as \code{NA}. A set, or an

@@ -61,7 +61,8 @@ Give one label column per set of the identifier and a value column, as
 \code{\link[=tavik_read]{tavik_read()}} returns them. When the label columns are named after the
 identifier's sets (\code{Plants}, \code{Markets}; a set used twice as \code{Cities} and
 \code{Cities.1}), they are matched by name, in any order, and the remaining
-column holds the values. When no column is named after one of its sets,
+column holds the values. The names \code{data.frame()} makes of them match
+too (\code{Plant.Area} for a set \code{Plant-Area}, \code{X2ndSet} for \verb{2ndSet}). When no column is named after one of its sets,
 columns are taken by position: the label columns in the order of the
 identifier's sets, then the values. Columns named after some of its sets
 but not covering them exactly are an error. \code{\link[=tavik_describe]{tavik_describe()}} gives the

@@ -33,6 +33,7 @@ TavikException TavikException::fromEngine(std::string& context,
   auto fault = std::make_shared<TavikFault>();
   fault->kind = TavikFault::Refused;
   const bool reported = lastEngineError(api, *fault);
+  fault->reported = reported;
   return TavikException(messageOf(context, reported ? fault.get() : nullptr),
                         Details(fault));
 }

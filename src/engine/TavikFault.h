@@ -1,5 +1,5 @@
-// What went wrong, beyond the message: for callers that report faults in
-// their own terms (the R functions name the row, column and label).
+// What went wrong, as fields: the R functions word every message of their
+// own from these and never read the exception's text.
 #ifndef TAVIK4R_ENGINE_TAVIKFAULT_H
 #define TAVIK4R_ENGINE_TAVIKFAULT_H
 
@@ -12,19 +12,48 @@ struct TavikFault {
     Unknown,     // nothing more is known
     Refused,     // the engine refused a call: code and text
     Label,       // a label a set lacks: set, label, row and column
-    Shape,       // the data does not fit the identifier
-    Text,        // a text that can't be converted: row and column
+    Shape,       // the data does not fit the identifier: problem
+    Text,        // a text that can't be converted: row, column, problem
     Identifier,  // the engine does not know the identifier
+    Error,       // any other failure: text holds its description
+  };
+
+  // What an identifier holds after the engine refused a write and then
+  // its restore: held and previous count values, rows the rows written.
+  enum Holds {
+    HoldsUnknown,
+    HoldsPrevious,            // the restore put the old data back
+    HoldsFirstRows,           // the first `held` of the `rows` written
+    HoldsSomePrevious,        // `held` of its `previous` values
+    HoldsOtherValues,         // other values in some tuples written
+    HoldsAnotherValue,        // a scalar holds another value
+    HoldsMaybeAnotherValue,   // a scalar may hold another value
   };
 
   Kind kind = Unknown;
+  bool reported = false;  // Refused: the engine gave code and text
   int code = 0;           // Refused: the engine's error code
   std::wstring text;      // Refused: the engine's error text
+  std::wstring identifier;
   std::wstring set;       // Label: the set's name
   std::wstring label;     // Label: the label as written
+  // Shape and Text: which problem ("width", "lengths", "scalar_width",
+  // "no_row", "too_many_rows"; "bytes", "utf8", "native").
+  std::string problem;
   long row = -1;          // zero-based; -1 when not known
   int column = -1;        // zero-based; -1 when not known
+  // Shape: the number of columns or rows expected and found.
+  long long expected = -1;
+  long long found = -1;
   bool restored = false;  // Refused during a write: the old data is back
+  Holds holds = HoldsUnknown;
+  long long held = -1;
+  long long previous = -1;
+  long long rows = -1;
+  // The engine's refusal of the restore itself.
+  bool restoreReported = false;
+  int restoreCode = 0;
+  std::wstring restoreText;
 };
 
 }  // namespace Tavik

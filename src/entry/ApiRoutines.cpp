@@ -1,8 +1,9 @@
 // Internal .Call routines behind the R functions: describing identifiers,
 // reading set members, writing with a choice of replacing, and what the
 // engine and a library file say about themselves. Faults in the caller's
-// data and engine refusals come back as "tavik_fault" records, so that the
-// R functions can raise them as conditions of their own classes.
+// data, engine refusals and any other failure come back as "tavik_fault"
+// records, so that the R functions raise them as conditions of their own
+// classes, worded in R.
 #include <Rcpp.h>
 
 #include <string>
@@ -43,8 +44,7 @@ Rcpp::CharacterVector utf8Strings(const std::vector<std::wstring>& texts) {
 
 extern "C" SEXP tavik4r_Describe(SEXP identifierNameSEXP) {
   BEGIN_RCPP
-  std::wstring name = wstringArgument(identifierNameSEXP);
-  return returningFaults([&]() -> SEXP {
+  return returningFaults(identifierNameSEXP, [&](const std::wstring& name) -> SEXP {
     const Tavik::IdentifierDescription d =
         Tavik::describeIdentifier(DataSpace(), name);
     Rcpp::LogicalVector integerSets(d.integerSets.begin(), d.integerSets.end());
@@ -67,8 +67,7 @@ extern "C" SEXP tavik4r_Describe(SEXP identifierNameSEXP) {
 // A set's labels in ordinal order, or integers for a set under Integers.
 extern "C" SEXP tavik4r_ReadSet(SEXP setNameSEXP) {
   BEGIN_RCPP
-  std::wstring name = wstringArgument(setNameSEXP);
-  return returningFaults([&]() -> SEXP {
+  return returningFaults(setNameSEXP, [&](const std::wstring& name) -> SEXP {
     std::shared_ptr<Tavik::SetIdentifier> set =
         Tavik::setNamed(DataSpace(), name);
     const std::vector<int>& elements = set->ordinalElements();
@@ -93,9 +92,8 @@ extern "C" SEXP tavik4r_WriteData(SEXP dataFrame, SEXP identifierNameSEXP,
   BEGIN_RCPP
   const bool replace = intArgument(replaceSEXP) != 0;
   int unknownElementMode = intArgument(unknownElementModeSEXP);
-  std::wstring identifierName = wstringArgument(identifierNameSEXP);
-  return returningFaults([&]() -> SEXP {
-    WriteData(dataFrame, identifierName, unknownElementMode, replace);
+  return returningFaults(identifierNameSEXP, [&](const std::wstring& name) -> SEXP {
+    WriteData(dataFrame, name, unknownElementMode, replace);
     return R_NilValue;
   });
   END_RCPP
@@ -104,12 +102,12 @@ extern "C" SEXP tavik4r_WriteData(SEXP dataFrame, SEXP identifierNameSEXP,
 // GetData, with faults as records; label sets as factors when asked.
 extern "C" SEXP tavik4r_ReadData(SEXP identifierNameSEXP, SEXP asFactorsSEXP) {
   BEGIN_RCPP
-  std::wstring identifierName = wstringArgument(identifierNameSEXP);
   const Tavik::LabelForm labels = Rcpp::as<bool>(asFactorsSEXP)
                                       ? Tavik::LabelForm::SetCodes
                                       : Tavik::LabelForm::Text;
-  return returningFaults(
-      [&]() -> SEXP { return GetData(identifierName, labels); });
+  return returningFaults(identifierNameSEXP, [&](const std::wstring& name) -> SEXP {
+    return GetData(name, labels);
+  });
   END_RCPP
 }
 

@@ -1,5 +1,8 @@
 #include "entry/ArgumentConversion.h"
 
+#include <cstring>
+#include <stdexcept>
+
 #include "engine/TextConversion.h"
 #include "rbridge/RGuard.h"
 
@@ -22,6 +25,19 @@ std::wstring wstringArgument(SEXP x) {
   if (Rf_xlength(x) != 1)
     throw Rcpp::not_compatible("expecting a single value");
   return decode(STRING_ELT(x, 0));
+}
+
+std::wstring utf8NameArgument(SEXP x) {
+  if (!Rf_isString(x) || Rf_xlength(x) != 1)
+    throw Rcpp::not_compatible("expecting a single string");
+  SEXP element = STRING_ELT(x, 0);
+  if (element == NA_STRING) return L"NA";
+  const char* utf8 = nullptr;
+  R::guardRVoid([&] { utf8 = Rf_translateCharUTF8(element); });
+  std::wstring name;
+  if (!utf8ToWide(utf8, std::strlen(utf8), name))
+    throw std::runtime_error("The name is not valid UTF-8");
+  return name;
 }
 
 int intArgument(SEXP x) {

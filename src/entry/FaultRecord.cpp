@@ -1,6 +1,7 @@
 #include "entry/FaultRecord.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/TextConversion.h"
 #include "rbridge/RGuard.h"
@@ -14,47 +15,142 @@ const char* kindName(Tavik::TavikFault::Kind kind) {
     case Tavik::TavikFault::Shape: return "shape";
     case Tavik::TavikFault::Text: return "text";
     case Tavik::TavikFault::Identifier: return "identifier";
+    case Tavik::TavikFault::Error: return "error";
     default: return "unknown";
   }
 }
 
-std::string utf8(const std::wstring& text) {
+const char* holdsName(Tavik::TavikFault::Holds holds) {
+  switch (holds) {
+    case Tavik::TavikFault::HoldsPrevious: return "previous";
+    case Tavik::TavikFault::HoldsFirstRows: return "first_rows";
+    case Tavik::TavikFault::HoldsSomePrevious: return "some_previous";
+    case Tavik::TavikFault::HoldsOtherValues: return "other_values";
+    case Tavik::TavikFault::HoldsAnotherValue: return "another_value";
+    case Tavik::TavikFault::HoldsMaybeAnotherValue:
+      return "maybe_another_value";
+    default: return "";
+  }
+}
+
+// A field's value while the record is assembled: text (UTF-8 or native),
+// integer, count or flag; a missing one is NA.
+struct Field {
+  enum Type { Text, Native, Integer, Count, Flag };
+  const char* name;
+  Type type;
+  bool present;
+  std::string text;
+  int integer;
+  double count;
+};
+
+Field text(const char* name, bool present, const std::wstring& value) {
   std::string bytes;
-  return wideToUtf8(text.data(), text.size(), bytes) ? bytes : std::string();
+  present = present && wideToUtf8(value.data(), value.size(), bytes);
+  return Field{name, Field::Text, present, bytes, 0, 0};
+}
+
+Field text(const char* name, bool present, const std::string& value) {
+  return Field{name, Field::Text, present, value, 0, 0};
+}
+
+Field native(const char* name, const std::string& value) {
+  return Field{name, Field::Native, true, value, 0, 0};
+}
+
+Field integer(const char* name, bool present, int value) {
+  return Field{name, Field::Integer, present, std::string(), value, 0};
+}
+
+Field count(const char* name, long long value) {
+  return Field{name, Field::Count, value >= 0, std::string(), 0,
+               static_cast<double>(value)};
+}
+
+Field flag(const char* name, bool value) {
+  return Field{name, Field::Flag, true, std::string(), value ? 1 : 0, 0};
+}
+
+SEXP fieldValue(const Field& field) {
+  switch (field.type) {
+    case Field::Text:
+    case Field::Native: {
+      if (!field.present) return Rf_ScalarString(NA_STRING);
+      const cetype_t encoding = field.type == Field::Text ? CE_UTF8 : CE_NATIVE;
+      return Rf_ScalarString(Rf_mkCharLenCE(
+          field.text.data(), static_cast<int>(field.text.size()), encoding));
+    }
+    case Field::Integer:
+      return Rf_ScalarInteger(field.present ? field.integer : NA_INTEGER);
+    case Field::Count:
+      return Rf_ScalarReal(field.present ? field.count : NA_REAL);
+    default: return Rf_ScalarLogical(field.integer);
+  }
+}
+
+SEXP record(const std::vector<Field>& fields) {
+  return R::guardR([&] {
+    const R_xlen_t n = static_cast<R_xlen_t>(fields.size());
+    SEXP made = PROTECT(Rf_allocVector(VECSXP, n));
+    SEXP names = PROTECT(Rf_allocVector(STRSXP, n));
+    for (R_xlen_t i = 0; i < n; ++i) {
+      SET_STRING_ELT(names, i, Rf_mkChar(fields[i].name));
+      SET_VECTOR_ELT(made, i, fieldValue(fields[i]));
+    }
+    Rf_setAttrib(made, R_NamesSymbol, names);
+    Rf_setAttrib(made, R_ClassSymbol, Rf_mkString("tavik_fault"));
+    UNPROTECT(2);
+    return made;
+  });
 }
 
 }  // namespace
 
-SEXP faultRecord(const Tavik::TavikException& exception) {
+SEXP faultRecord(const Tavik::TavikException& exception,
+                 const std::wstring& identifier) {
   const Tavik::TavikFault& fault = exception.fault();
-  const std::string message = exception.what();
-  const std::string set = utf8(fault.set);
-  const std::string label = utf8(fault.label);
-  const std::string text = utf8(fault.text);
-  return R::guardR([&] {
-    const char* names[] = {"message", "kind", "code",   "text",     "set",
-                           "label",   "row",  "column", "restored", ""};
-    SEXP record = PROTECT(Rf_mkNamed(VECSXP, names));
-    SET_VECTOR_ELT(record, 0, Rf_mkString(message.c_str()));
-    SET_VECTOR_ELT(record, 1, Rf_mkString(kindName(fault.kind)));
-    SET_VECTOR_ELT(record, 2, Rf_ScalarInteger(fault.code));
-    SET_VECTOR_ELT(record, 3,
-                   Rf_ScalarString(Rf_mkCharCE(text.c_str(), CE_UTF8)));
-    SET_VECTOR_ELT(record, 4,
-                   Rf_ScalarString(Rf_mkCharCE(set.c_str(), CE_UTF8)));
-    SET_VECTOR_ELT(record, 5,
-                   Rf_ScalarString(Rf_mkCharCE(label.c_str(), CE_UTF8)));
-    // One-based for R; NA when not known.
-    SET_VECTOR_ELT(
-        record, 6,
-        Rf_ScalarInteger(fault.row < 0 ? NA_INTEGER
-                                       : static_cast<int>(fault.row) + 1));
-    SET_VECTOR_ELT(
-        record, 7,
-        Rf_ScalarInteger(fault.column < 0 ? NA_INTEGER : fault.column + 1));
-    SET_VECTOR_ELT(record, 8, Rf_ScalarLogical(fault.restored));
-    Rf_setAttrib(record, R_ClassSymbol, Rf_mkString("tavik_fault"));
-    UNPROTECT(1);
-    return record;
+  const bool label = fault.kind == Tavik::TavikFault::Label;
+  const std::wstring& name =
+      fault.identifier.empty() ? identifier : fault.identifier;
+  const char* holds = holdsName(fault.holds);
+  // Rows and columns are one-based for R.
+  return record({
+      native("message", exception.what()),
+      text("kind", true, std::string(kindName(fault.kind))),
+      integer("code", fault.reported, fault.code),
+      // A fault of no known kind has only its description to give.
+      fault.kind == Tavik::TavikFault::Unknown
+          ? Field{"text", Field::Native, true, exception.what(), 0, 0}
+          : text("text", fault.reported, fault.text),
+      text("identifier", !name.empty(), name),
+      text("set", label, fault.set),
+      text("label", label, fault.label),
+      text("problem", !fault.problem.empty(), fault.problem),
+      integer("row", fault.row >= 0, static_cast<int>(fault.row) + 1),
+      integer("column", fault.column >= 0, fault.column + 1),
+      count("expected", fault.expected),
+      count("found", fault.found),
+      flag("restored", fault.restored),
+      text("holds", *holds != '\0', std::string(holds)),
+      count("held", fault.held),
+      count("previous", fault.previous),
+      count("rows", fault.rows),
+      integer("restore_code", fault.restoreReported, fault.restoreCode),
+      text("restore_text", fault.restoreReported, fault.restoreText),
+  });
+}
+
+SEXP errorRecord(const std::exception& exception, const char* problem,
+                 const std::wstring& identifier) {
+  const std::string what = exception.what();
+  return record({
+      native("message", what),
+      text("kind", true, std::string("error")),
+      integer("code", false, 0),
+      Field{"text", Field::Native, true, what, 0, 0},
+      text("identifier", !identifier.empty(), identifier),
+      text("problem", *problem != '\0', std::string(problem)),
+      flag("restored", false),
   });
 }

@@ -174,17 +174,25 @@ bool IdentifierSnapshot::restoreScalar(std::string& context) {
   }
   valueAt(0, record);
   if (!api->ValueAssignW(handle, nullptr, &record)) {
-    reason = TavikException::generateTavikException(context, api);
+    refuse(context);
     return false;
   }
   written = 1;
   return true;
 }
 
+// The engine's reason for refusing the restore, as text and as fields.
+void IdentifierSnapshot::refuse(const std::string& context) {
+  const TavikException refused(context, api);
+  reason = refused.what();
+  refusal = refused.fault();
+}
+
 bool IdentifierSnapshot::restore(std::size_t changed) {
   written = 0;
   wasEmptied = false;
   reason.clear();
+  refusal = TavikFault();
   std::string context = "IdentifierSnapshot::restore";
   if (partial) {
     // A tuple may come twice: going backwards leaves its first old value.
@@ -192,7 +200,7 @@ bool IdentifierSnapshot::restore(std::size_t changed) {
     for (std::size_t k = changed; k-- > 0;) {
       valueAt(k, record);
       if (!api->ValueAssignW(handle, &tuples[k * dimension], &record)) {
-        reason = TavikException::generateTavikException(context, api);
+        refuse(context);
         return false;
       }
       ++written;
@@ -201,7 +209,7 @@ bool IdentifierSnapshot::restore(std::size_t changed) {
   }
   if (dimension == 0) return restoreScalar(context);
   if (!api->IdentifierEmpty(handle)) {
-    reason = TavikException::generateTavikException(context, api);
+    refuse(context);
     return false;
   }
   wasEmptied = true;
@@ -210,7 +218,7 @@ bool IdentifierSnapshot::restore(std::size_t changed) {
   for (std::size_t k = 0; k < count; ++k) {
     valueAt(k, record);
     if (!calls.ValueAssignW(handle, &tuples[k * dimension], &record)) {
-      reason = TavikException::generateTavikException(context, api);
+      refuse(context);
       return false;
     }
     ++written;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/ITavik.h"
+#include "engine/TavikFault.h"
 #include "model/WholeText.h"
 
 namespace Tavik {
@@ -39,6 +40,7 @@ class IdentifierSnapshot {
   // Whether the last restore got as far as emptying the identifier.
   bool emptied() const { return wasEmptied; }
   const std::string& failure() const { return reason; }
+  const TavikFault& failureFault() const { return refusal; }
   // A scalar's restore found another value there before it was refused.
   bool sawOtherValue() const { return seenOther; }
   bool scalar() const { return dimension == 0; }
@@ -52,6 +54,7 @@ class IdentifierSnapshot {
   void resizeRows(std::size_t rows);
   bool holdsKept(const tagTavikValueW& now);
   bool restoreScalar(std::string& context);
+  void refuse(const std::string& context);
   void valueAt(std::size_t k, tagTavikValueW& record);
 
   std::shared_ptr<ITavik> api;
@@ -74,6 +77,7 @@ class IdentifierSnapshot {
   bool wasEmptied = false;
   bool seenOther = false;
   std::string reason;
+  TavikFault refusal;
 };
 
 }  // namespace Tavik

@@ -27,9 +27,13 @@ const int kInterruptEvery = 100000;
 wchar_t loadBuf[300];
 wchar_t loadScalarBuf[300];
 
-TavikFault shapeFault() {
+TavikFault shapeFault(const char* problem, long long expected,
+                      long long found) {
   TavikFault fault;
   fault.kind = TavikFault::Shape;
+  fault.problem = problem;
+  fault.expected = expected;
+  fault.found = found;
   return fault;
 }
 
@@ -323,29 +327,45 @@ std::string count(std::size_t n, const char* one, const char* many) {
 [[noreturn]] void refuseWrite(const std::string& name,
                               const TavikException& refusal,
                               IdentifierSnapshot& snapshot, std::size_t changed,
-                              const std::string& written) {
+                              const std::string& written, long long rows,
+                              bool replace) {
   TavikFault fault = refusal.fault();
+  fault.previous = static_cast<long long>(snapshot.size());
+  fault.rows = rows;
   std::string message =
       "The engine refused the write of " + name + " (" + refusal.what() + ")";
   if (snapshot.restore(changed)) {
     fault.restored = true;
+    fault.holds = TavikFault::HoldsPrevious;
     throw TavikException(message + "; its previous data is restored (" +
                              count(snapshot.size(), "value", "values") + ").",
                          fault);
   }
+  const TavikFault& again = snapshot.failureFault();
+  fault.restoreReported = again.reported;
+  fault.restoreCode = again.code;
+  fault.restoreText = again.text;
   message += " and then refused to restore its previous data (" +
              snapshot.failure() + "): " + name;
   if (snapshot.scalar()) {
+    fault.holds = snapshot.sawOtherValue() ? TavikFault::HoldsAnotherValue
+                                           : TavikFault::HoldsMaybeAnotherValue;
     message += snapshot.sawOtherValue() ? " now holds another value."
                                         : " may now hold another value.";
     throw TavikException(message, fault);
   }
   message += " now holds ";
-  if (!snapshot.emptied())
+  if (!snapshot.emptied()) {
+    fault.holds = replace ? TavikFault::HoldsFirstRows
+                          : TavikFault::HoldsOtherValues;
+    fault.held = static_cast<long long>(changed);
     message += written + ".";
-  else
+  } else {
+    fault.holds = TavikFault::HoldsSomePrevious;
+    fault.held = static_cast<long long>(snapshot.restored());
     message += count(snapshot.restored(), "value", "values") + " of its " +
                std::to_string(snapshot.size()) + " previous ones.";
+  }
   throw TavikException(message, fault);
 }
 
@@ -367,7 +387,8 @@ void MultiDimIdentifier::writeRows(R::IWriteTable& table, bool replace) {
   const int rows = table.columnSize();
   const int width = table.size();
   if (width != static_cast<int>(n) + 1)
-    throw TavikException(widthMismatch(name, n, width), shapeFault());
+    throw TavikException(widthMismatch(name, n, width),
+                         shapeFault("width", static_cast<long long>(n) + 1, width));
 
   Convertors convertors(*this);
   ConvertedRows converted;
@@ -408,7 +429,8 @@ void MultiDimIdentifier::writeRows(R::IWriteTable& table, bool replace) {
       refuseWrite(w2a(name), refusal, snapshot, done,
                   replace ? "the first " + count(done, "row", "rows") +
                                 " of the " + std::to_string(rows) + " written"
-                          : "other values in some of the tuples written");
+                          : "other values in some of the tuples written",
+                  rows, replace);
     }
   }
 }
@@ -426,7 +448,7 @@ void MultiDimIdentifier::loadScalarFrom(IValue& value) {
   snapshot.capture("MultiDimIdentifier::loadScalarFrom");
   if (!api->ValueAssignW(handle, nullptr, &record)) {
     const TavikException refusal("MultiDimIdentifier::loadScalarFrom", api);
-    refuseWrite(w2a(name), refusal, snapshot, 1, "");
+    refuseWrite(w2a(name), refusal, snapshot, 1, "", 1, true);
   }
 }
 

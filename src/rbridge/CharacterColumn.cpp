@@ -147,8 +147,8 @@ SEXP Column<Rcpp::CharacterVector>::createSExpr() {
 // --- writing to the engine
 // ----------------------------------------------------
 
-void Column<Rcpp::CharacterVector>::refuseText(R_xlen_t row,
-                                               const char* why) const {
+void Column<Rcpp::CharacterVector>::refuseText(R_xlen_t row, const char* why,
+                                               const char* problem) const {
   // A factor level: the first row that uses it.
   if (row < 0 && factorCodes) {
     R_xlen_t level = 0;
@@ -164,6 +164,7 @@ void Column<Rcpp::CharacterVector>::refuseText(R_xlen_t row,
   fault.kind = Tavik::TavikFault::Text;
   fault.row = static_cast<long>(row);
   fault.column = index;
+  fault.problem = problem;
   throw Tavik::TavikException("Can't convert the text in row " +
                                   std::to_string(row + 1) + " of " + column +
                                   ": " + why,
@@ -178,7 +179,7 @@ void Column<Rcpp::CharacterVector>::decode(SEXP charsxp, R_xlen_t row,
   const std::size_t length = static_cast<std::size_t>(LENGTH(charsxp));
   const cetype_t encoding = Rf_getCharCE(charsxp);
   if (encoding == CE_BYTES && !isAscii(bytes, length)) {
-    refuseText(row, "it is marked as bytes, which R can't translate");
+    refuseText(row, "it is marked as bytes, which R can't translate", "bytes");
   } else if (encoding == CE_LATIN1) {
     // Latin-1 bytes are the first 256 code points.
     into.resize(length);
@@ -186,12 +187,12 @@ void Column<Rcpp::CharacterVector>::decode(SEXP charsxp, R_xlen_t row,
       into[i] = static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]));
   } else if (encoding == CE_UTF8 || nativeUtf8 || isAscii(bytes, length)) {
     if (!utf8ToWide(bytes, length, into))
-      refuseText(row, "it is not valid UTF-8");
+      refuseText(row, "it is not valid UTF-8", "utf8");
   } else {
     try {
       into = a2w(std::string(bytes, length));
     } catch (const std::runtime_error&) {
-      refuseText(row, "it is not valid in the native encoding");
+      refuseText(row, "it is not valid in the native encoding", "native");
     }
   }
 }
@@ -232,7 +233,7 @@ const wchar_t* Column<Rcpp::CharacterVector>::cellText(SEXP charsxp,
     if (cell.size() < length + 1) cell.resize(length + 1);
     std::size_t written = 0;
     if (!utf8ToWide(bytes, length, cell.data(), written))
-      refuseText(row, "it is not valid UTF-8");
+      refuseText(row, "it is not valid UTF-8", "utf8");
     cell[written] = L'\0';
   } else {
     decode(charsxp, row, wide);
@@ -337,7 +338,7 @@ void Column<Rcpp::CharacterVector>::checkValue(Rcpp::DataFrame& frame,
     const cetype_t encoding = Rf_getCharCE(charsxp);
     if (encoding == CE_UTF8 || (encoding == CE_NATIVE && nativeUtf8)) {
       if (!isUtf8(CHAR(charsxp), static_cast<std::size_t>(LENGTH(charsxp))))
-        refuseText(row, "it is not valid UTF-8");
+        refuseText(row, "it is not valid UTF-8", "utf8");
       return;
     }
   }

@@ -156,7 +156,8 @@ class Column<Rcpp::CharacterVector> : public IColumn, public Tavik::IKeyedText {
   const wchar_t* textOf(SEXP charsxp, R_xlen_t row);
   const wchar_t* cellText(SEXP charsxp, R_xlen_t row);
   void locate(Rcpp::DataFrame& frame, int row);
-  [[noreturn]] void refuseText(R_xlen_t row, const char* why) const;
+  [[noreturn]] void refuseText(R_xlen_t row, const char* why,
+                               const char* problem) const;
 
   SEXP source = nullptr;
   // The frame source came from: within one transfer its columns stay.

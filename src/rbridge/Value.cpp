@@ -38,16 +38,23 @@ void Value::getValue(Tavik::Value& value) {
   // No column at all is as wrong as two.
   Tavik::TavikFault shape;
   shape.kind = Tavik::TavikFault::Shape;
-  if (width != 1)
+  shape.expected = 1;
+  if (width != 1) {
+    shape.problem = "scalar_width";
+    shape.found = static_cast<long long>(width);
     throw Tavik::TavikException(
         "Writing to a scalar identifier requires 1 data frame "
         "dimension/column",
         shape);
-  if (rowsOf(columnAt(frame, 0)) < 1)
+  }
+  if (rowsOf(columnAt(frame, 0)) < 1) {
+    shape.problem = "no_row";
+    shape.found = 0;
     throw Tavik::TavikException(
         "Writing to a scalar identifier requires a value, but the data "
         "frame has no row",
         shape);
+  }
   typedColumn().getValue(frame, 0, value);
 }
 

@@ -49,7 +49,10 @@ int WriteTable::columnSize() const {
     if (other != rows) {
       Tavik::TavikFault fault;
       fault.kind = Tavik::TavikFault::Shape;
+      fault.problem = "lengths";
       fault.column = k;
+      fault.expected = static_cast<long long>(rows);
+      fault.found = static_cast<long long>(other);
       throw Tavik::TavikException(
           "The data frame's columns differ in length: column 1 has " +
               std::to_string(rows) + " rows, column " + std::to_string(k + 1) +
@@ -57,10 +60,17 @@ int WriteTable::columnSize() const {
           fault);
     }
   }
-  if (rows > INT_MAX)
+  if (rows > INT_MAX) {
+    Tavik::TavikFault fault;
+    fault.kind = Tavik::TavikFault::Shape;
+    fault.problem = "too_many_rows";
+    fault.expected = INT_MAX;
+    fault.found = static_cast<long long>(rows);
     throw Tavik::TavikException(
         "The data frame has more rows than can be "
-        "written at once");
+        "written at once",
+        fault);
+  }
   return static_cast<int>(rows);
 }
 

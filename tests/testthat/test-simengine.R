@@ -73,7 +73,7 @@ test_that("R's test controls reach the engine instance the package uses", {
   })
   expect_equal(result$opened, 1)
   expect_gt(result$nexts, result$rows)  # each row, and the end of the data
-  expect_match(result$failed, "tavikerror 7: reset refused", fixed = TRUE)
+  expect_match(result$failed, "engine error 7: reset refused", fixed = TRUE)
   expect_equal(result$closed, 1)
   expect_equal(result$live, 0)
   expect_match(result$unknown, "unknown engine switch 'nope'")
