@@ -15,8 +15,13 @@
 #' otherwise. Two character vectors of other lengths are the labels of a
 #' set, compared by label: the result has a `label` and a `change` column.
 #'
+#' Two snapshots ([tavik_snapshot()]) give a list of such frames, one for
+#' each identifier they share, named by identifier; there the snapshot's
+#' descriptions tell sets from scalars.
+#'
 #' @param old,new Two reads of the same identifier: data frames with the
-#'   same column names, single values, or label vectors of a set.
+#'   same column names, single values, or label vectors of a set; or two
+#'   snapshots.
 #' @param tolerance Doubles that differ by at most this much are equal. A
 #'   single number, zero or more.
 #' @return A data frame with the label columns, then `old`, `new` and
@@ -45,14 +50,29 @@ tavik_diff <- function(old, new, tolerance = 0) {
       "tavik_argument_error", call = call
     )
   }
+  if (inherits(old, "tavik_snapshot") && inherits(new, "tavik_snapshot")) {
+    shared <- intersect(names(old$data), names(new$data))
+    diffs <- lapply(shared, function(name) {
+      set <- old$descriptions[[name]]$kind %in% c("set", "index")
+      diff_one(old$data[[name]], new$data[[name]], tolerance, call, set)
+    })
+    names(diffs) <- shared
+    return(diffs)
+  }
+  diff_one(old, new, tolerance, call)
+}
+
+# set: whether two vectors are a set's labels (TRUE), scalars (FALSE), or
+# to be told apart by their lengths (NA).
+diff_one <- function(old, new, tolerance, call, set = NA) {
   if (is.data.frame(old) && is.data.frame(new)) {
     return(diff_frames(old, new, tolerance, call))
   }
   if (is_plain_vector(old) && is_plain_vector(new)) {
-    if (length(old) == 1L && length(new) == 1L) {
+    if (!isTRUE(set) && length(old) == 1L && length(new) == 1L) {
       return(diff_scalars(old, new, tolerance))
     }
-    if (is_label_vector(old) && is_label_vector(new)) {
+    if (!isFALSE(set) && is_label_vector(old) && is_label_vector(new)) {
       return(diff_sets(old, new))
     }
   }

@@ -8,7 +8,8 @@ tavik_diff(old, new, tolerance = 0)
 }
 \arguments{
 \item{old, new}{Two reads of the same identifier: data frames with the
-same column names, single values, or label vectors of a set.}
+same column names, single values, or label vectors of a set; or two
+snapshots.}
 
 \item{tolerance}{Doubles that differ by at most this much are equal. A
 single number, zero or more.}
@@ -36,6 +37,10 @@ first); otherwise character, and integer labels stay integer.
 Two single values (scalars) give no row when they are equal and one row
 otherwise. Two character vectors of other lengths are the labels of a
 set, compared by label: the result has a \code{label} and a \code{change} column.
+
+Two snapshots (\code{\link[=tavik_snapshot]{tavik_snapshot()}}) give a list of such frames, one for
+each identifier they share, named by identifier; there the snapshot's
+descriptions tell sets from scalars.
 }
 \examples{
 tavik_load_and_open(tavik_example_engine(), tavik_example_project("transport"))
