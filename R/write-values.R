@@ -136,8 +136,9 @@ abort_label <- function(identifier, set, label, column, row, value_column, add_m
               parent = parent)
 }
 
-# Element values of a set of integers must be in their range set: the
-# engine's refusal would name internal element numbers instead.
+# The element value of a scalar over a set of integers must be in its range
+# set: the engine's refusal would name an internal element number instead.
+# (A frame's values are checked with its labels, before anything is written.)
 check_in_range <- function(x, description, identifier, column, rows) {
   set <- description$range
   labels <- checked(.Call(tavik4r_ReadSet, set), set, "read")

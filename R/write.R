@@ -189,10 +189,6 @@ prepare_frame <- function(data, description, identifier, na) {
                                   targets[[i]], names[[i]], rows)
     }
   }
-  value <- dimension + 1L
-  if (kinds[[value]] == "integer_label") {
-    check_in_range(columns[[value]], description, identifier, names[[value]], rows)
-  }
   frame <- structure(columns, names = names, class = "data.frame",
                      row.names = .set_row_names(length(columns[[1L]])))
   list(data = frame, names = names, rows = rows, original = original)
