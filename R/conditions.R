@@ -45,7 +45,7 @@ abort_fault <- function(fault, identifier, action) {
   switch(fault$kind,
     identifier = tavik_abort(
       sprintf(
-        "Can't %s '%s': the open project has no such identifier (engine error %d: %s).",
+        "Can't %s '%s': the engine gives no handle for it (engine error %d: %s).",
         action, identifier, fault$code, fault$text
       ),
       "tavik_unknown_identifier",

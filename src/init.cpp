@@ -33,7 +33,8 @@ static const R_CallMethodDef callMethods[] = {
     ROUTINE(tavik4r_Describe, 1),
     ROUTINE(tavik4r_ReadSet, 1),
     ROUTINE(tavik4r_ReadData, 1),
-    ROUTINE(tavik4r_WriteData, 4),
+    ROUTINE(tavik4r_WriteData, 5),
+    ROUTINE(tavik4r_AddLabels, 2),
     ROUTINE(tavik4r_EngineLastError, 0),
     ROUTINE(tavik4r_MissingEntryPoints, 1),
     {NULL, NULL, 0}};

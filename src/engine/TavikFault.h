@@ -4,6 +4,8 @@
 #define TAVIK4R_ENGINE_TAVIKFAULT_H
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Tavik {
 
@@ -15,6 +17,9 @@ struct TavikFault {
     Shape,       // the data does not fit the identifier
     Text,        // a text that can't be converted: row and column
     Identifier,  // the engine does not know the identifier
+    BadLabel,    // a label the engine can't take into its set: set, label,
+                 // reason, row and column
+    Duplicate,   // a tuple given in more than one row: rows
   };
 
   Kind kind = Unknown;
@@ -25,6 +30,13 @@ struct TavikFault {
   long row = -1;          // zero-based; -1 when not known
   int column = -1;        // zero-based; -1 when not known
   bool restored = false;  // Refused during a write: the old data is back
+  // BadLabel: why the engine can't take the label, as a token the R side
+  // words ("empty", "integer_range").
+  std::string reason;
+  // Labels the failed write added to sets before it stopped: set, label.
+  std::vector<std::pair<std::wstring, std::wstring>> added;
+  // Duplicate: every zero-based row of the repeated tuple.
+  std::vector<long> rows;
 };
 
 }  // namespace Tavik

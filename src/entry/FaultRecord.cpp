@@ -1,6 +1,7 @@
 #include "entry/FaultRecord.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/TextConversion.h"
 #include "rbridge/RGuard.h"
@@ -14,6 +15,8 @@ const char* kindName(Tavik::TavikFault::Kind kind) {
     case Tavik::TavikFault::Shape: return "shape";
     case Tavik::TavikFault::Text: return "text";
     case Tavik::TavikFault::Identifier: return "identifier";
+    case Tavik::TavikFault::BadLabel: return "bad_label";
+    case Tavik::TavikFault::Duplicate: return "duplicate";
     default: return "unknown";
   }
 }
@@ -21,6 +24,17 @@ const char* kindName(Tavik::TavikFault::Kind kind) {
 std::string utf8(const std::wstring& text) {
   std::string bytes;
   return wideToUtf8(text.data(), text.size(), bytes) ? bytes : std::string();
+}
+
+// Called inside guardR: allocates.
+SEXP utf8Strings(const std::vector<std::string>& texts) {
+  SEXP strings = PROTECT(
+      Rf_allocVector(STRSXP, static_cast<R_xlen_t>(texts.size())));
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    SET_STRING_ELT(strings, static_cast<R_xlen_t>(i),
+                   Rf_mkCharCE(texts[i].c_str(), CE_UTF8));
+  UNPROTECT(1);
+  return strings;
 }
 
 }  // namespace
@@ -31,9 +45,16 @@ SEXP faultRecord(const Tavik::TavikException& exception) {
   const std::string set = utf8(fault.set);
   const std::string label = utf8(fault.label);
   const std::string text = utf8(fault.text);
+  std::vector<std::string> addedSets, addedLabels;
+  for (const auto& entry : fault.added) {
+    addedSets.push_back(utf8(entry.first));
+    addedLabels.push_back(utf8(entry.second));
+  }
   return R::guardR([&] {
-    const char* names[] = {"message", "kind", "code",   "text",     "set",
-                           "label",   "row",  "column", "restored", ""};
+    const char* names[] = {"message",     "kind",         "code",   "text",
+                           "set",         "label",        "row",    "column",
+                           "restored",    "reason",       "rows",   "added_sets",
+                           "added_labels", ""};
     SEXP record = PROTECT(Rf_mkNamed(VECSXP, names));
     SET_VECTOR_ELT(record, 0, Rf_mkString(message.c_str()));
     SET_VECTOR_ELT(record, 1, Rf_mkString(kindName(fault.kind)));
@@ -53,6 +74,13 @@ SEXP faultRecord(const Tavik::TavikException& exception) {
         record, 7,
         Rf_ScalarInteger(fault.column < 0 ? NA_INTEGER : fault.column + 1));
     SET_VECTOR_ELT(record, 8, Rf_ScalarLogical(fault.restored));
+    SET_VECTOR_ELT(record, 9, Rf_mkString(fault.reason.c_str()));
+    SEXP rows = Rf_allocVector(INTSXP, static_cast<R_xlen_t>(fault.rows.size()));
+    SET_VECTOR_ELT(record, 10, rows);
+    for (std::size_t i = 0; i < fault.rows.size(); ++i)
+      INTEGER(rows)[i] = static_cast<int>(fault.rows[i]) + 1;
+    SET_VECTOR_ELT(record, 11, utf8Strings(addedSets));
+    SET_VECTOR_ELT(record, 12, utf8Strings(addedLabels));
     Rf_setAttrib(record, R_ClassSymbol, Rf_mkString("tavik_fault"));
     UNPROTECT(1);
     return record;
