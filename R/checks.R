@@ -76,6 +76,11 @@ describe <- function(x) {
 }
 
 # One of `choices`; the default (all of them) means the first.
+# "a", "b" or "c".
+one_of <- function(x) {
+  if (length(x) < 2L) x else paste(paste(x[-length(x)], collapse = ", "), "or", x[[length(x)]])
+}
+
 check_choice <- function(x, choices, arg) {
   if (identical(x, choices)) {
     return(choices[[1L]])
@@ -83,8 +88,7 @@ check_choice <- function(x, choices, arg) {
   if (!is.character(x) || length(x) != 1L || is.na(x) || !x %in% choices) {
     shown <- if (is.character(x) && length(x) == 1L && !is.na(x)) sprintf("\"%s\"", x) else describe(x)
     tavik_abort(
-      sprintf("`%s` must be %s, not %s.", arg,
-              paste0("\"", choices, "\"", collapse = " or "), shown),
+      sprintf("`%s` must be %s, not %s.", arg, one_of(sprintf("\"%s\"", choices)), shown),
       "tavik_argument_error"
     )
   }

@@ -65,7 +65,7 @@ abort_fault <- function(fault, identifier, action) {
   parent <- fault_condition(fault)
   switch(fault$kind,
     identifier = tavik_abort(
-      sprintf("Can't %s '%s': the open project has no such identifier (%s).",
+      sprintf("Can't %s '%s': the engine gives no handle for it (%s).",
               action, identifier, engine_reason(fault$code, fault$text)),
       "tavik_unknown_identifier",
       identifier = identifier, code = fault$code, text = fault$text, parent = parent

@@ -72,7 +72,7 @@ diff_one <- function(old, new, tolerance, call, set = NA) {
     if (!isTRUE(set) && length(old) == 1L && length(new) == 1L) {
       return(diff_scalars(old, new, tolerance))
     }
-    if (!isFALSE(set) && is_label_vector(old) && is_label_vector(new)) {
+    if (!isFALSE(set) && is_set_labels(old) && is_set_labels(new)) {
       return(diff_sets(old, new))
     }
   }
@@ -89,7 +89,7 @@ is_plain_vector <- function(x) {
   is.atomic(x) && is.null(dim(x)) && (is.null(oldClass(x)) || is.factor(x))
 }
 
-is_label_vector <- function(x) {
+is_set_labels <- function(x) {
   is.character(x) || is.factor(x) || is.integer(x)
 }
 

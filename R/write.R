@@ -111,37 +111,49 @@
 #'
 #' tavik_close()
 tavik_write <- function(data, identifier, add_missing = FALSE, replace = TRUE,
-                        na = c("error", "drop")) {
-  check_writable(data, "data")
+                        na = c("error", "drop", "remove"), duplicates = c("error", "last")) {
+  # A vector of labels is checked once the identifier is known to be a set.
+  if (!is_label_vector(data) || !project_open()) {
+    check_writable(data, "data")
+  }
   check_string(identifier, "identifier")
   check_flag(add_missing, "add_missing")
   check_flag(replace, "replace")
-  na <- check_choice(na, c("error", "drop"), "na")
+  na <- check_choice(na, c("error", "drop", "remove"), "na")
+  duplicates <- check_choice(duplicates, c("error", "last"), "duplicates")
   require_project()
   description <- new_description(describe_identifier(identifier, "write"))
   if (is_set_type(description$type)) {
-    tavik_abort(
-      sprintf(
-        paste0("`identifier` names the %s %s: tavik_write() writes parameters and variables. ",
-               "Labels join a set when an identifier over it is written with add_missing = TRUE."),
-        description$kind, identifier
-      ),
-      "tavik_argument_error"
-    )
+    if (!missing(replace) && replace) {
+      tavik_abort(
+        sprintf(
+          paste0("`replace = TRUE` can't be used for the %s %s: writing labels adds those it ",
+                 "lacks, and the engine can't take labels out of a set."),
+          description$kind, identifier
+        ),
+        "tavik_argument_error"
+      )
+    }
+    return(invisible(write_set_labels(data, description, identifier, na)))
   }
-  prepared <- if (description$dimension == 0L) {
+  check_writable(data, "data")
+  prepared <- with_memory_errors(identifier, if (description$dimension == 0L) {
     prepare_scalar(data, description, identifier, na)
   } else {
     prepare_frame(data, description, identifier, na)
-  }
+  })
+  result <- NULL
   if (!is.null(prepared$data)) {
-    fault <- .Call(tavik4r_WriteData, prepared$data, identifier, as.integer(add_missing),
-                   as.integer(replace))
-    if (is_fault(fault)) {
-      abort_write_fault(fault, prepared, identifier, add_missing)
+    options <- list(last = duplicates == "last", remove = prepared$remove)
+    result <- with_memory_errors(identifier, .Call(
+      tavik4r_WriteData, prepared$data, identifier, as.integer(add_missing),
+      as.integer(replace), options
+    ))
+    if (is_fault(result)) {
+      abort_write_fault(result, prepared, identifier, add_missing)
     }
   }
-  invisible(data)
+  invisible(new_write_report(identifier, result, prepared$dropped))
 }
 
 # The data frame as the write routine takes it: columns in the identifier's
@@ -161,25 +173,46 @@ prepare_frame <- function(data, description, identifier, na) {
     check_kind(columns[[i]], kinds[[i]], identifier, wheres[[i]], targets[[i]], names[[i]])
   }
 
+  for (i in seq_along(columns)) {
+    check_factor(columns[[i]], identifier, names[[i]])
+  }
+
   rows <- NULL
+  remove <- NULL
+  dropped <- integer()
   with_na <- vapply(columns, has_na, logical(1))
+  value <- dimension + 1L
   if (any(with_na)) {
-    if (na == "error") {
+    # With na = "remove" an NA value removes its tuple; an NA label has no
+    # tuple to remove.
+    removing <- na == "remove" && with_na[[value]]
+    if (removing) {
+      with_na[[value]] <- FALSE
+    }
+    if (any(with_na) && na != "drop") {
       i <- which(with_na)[[1L]]
       row <- which(na_mask(columns[[i]]))[[1L]]
       abort_data(
         identifier,
         sprintf(
-          "%s has NA in row %d.\nGive %s, leave the row out, or use na = \"drop\".",
+          "%s has NA in row %d.\nGive %s, leave the row out, or use na = \"drop\"%s.",
           wheres[[i]], row,
-          if (i <= dimension) "the label" else "a value (a zero or \"\" removes the tuple)"
+          if (i <= dimension) "the label" else "a value",
+          if (i <= dimension) "" else " (or na = \"remove\" to remove the tuple)"
         ),
         column = names[[i]], row = row, value = columns[[i]][row], problem = "na"
       )
     }
-    keep <- !Reduce(`|`, lapply(columns[with_na], na_mask))
-    rows <- which(keep)
-    columns <- lapply(columns, `[`, keep)
+    if (any(with_na)) {
+      keep <- !Reduce(`|`, lapply(columns[with_na], na_mask))
+      rows <- which(keep)
+      dropped <- which(!keep)
+      columns <- lapply(columns, `[`, keep)
+    }
+    if (removing) {
+      remove <- na_mask(columns[[value]])
+      columns[[value]] <- fill_removed(columns[[value]], remove)
+    }
   }
 
   original <- columns
@@ -191,7 +224,8 @@ prepare_frame <- function(data, description, identifier, na) {
   }
   frame <- structure(columns, names = names, class = "data.frame",
                      row.names = .set_row_names(length(columns[[1L]])))
-  list(data = frame, names = names, rows = rows, original = original)
+  list(data = frame, names = names, rows = rows, original = original, remove = remove,
+       dropped = dropped)
 }
 
 prepare_scalar <- function(data, description, identifier, na) {
@@ -202,14 +236,19 @@ prepare_scalar <- function(data, description, identifier, na) {
   kind <- value_kind(description)
   target <- if (is.na(description$range)) identifier else sprintf("the range set %s", description$range)
   check_kind(data, kind, identifier, "the value", target)
+  check_factor(data, identifier, NA_character_)
   if (has_na(data)) {
     if (na == "drop") {
-      return(list(data = NULL))
+      return(list(data = NULL, dropped = 1L))
+    }
+    if (na == "remove") {
+      return(list(data = fill_removed(data, TRUE), names = NA_character_, rows = NA,
+                  original = list(data), remove = TRUE, dropped = integer()))
     }
     abort_data(
       identifier,
-      paste0("the value is NA. Give a value (a zero or \"\" removes it), ",
-             "or use na = \"drop\" to leave the scalar as it is."),
+      paste0("the value is NA. Give a value, use na = \"remove\" to clear the scalar, ",
+             "or na = \"drop\" to leave it as it is."),
       value = data, problem = "na"
     )
   }
@@ -220,12 +259,14 @@ prepare_scalar <- function(data, description, identifier, na) {
   if (kind == "integer_label") {
     check_in_range(value, description, identifier, NA_character_, NA)
   }
-  list(data = value, names = NA_character_, rows = NA, original = list(data))
+  list(data = value, names = NA_character_, rows = NA, original = list(data), remove = NULL,
+       dropped = integer())
 }
 
 # A fault of the write routine, in the user's terms: the column's name, the
 # user's row and the label as written.
 abort_write_fault <- function(fault, prepared, identifier, add_missing) {
+  abort_write_core_fault(fault, prepared, identifier)
   column <- fault$column
   row <- fault$row
   scalar <- identical(prepared$rows, NA)

@@ -9,7 +9,8 @@ tavik_write(
   identifier,
   add_missing = FALSE,
   replace = TRUE,
-  na = c("error", "drop")
+  na = c("error", "drop", "remove"),
+  duplicates = c("error", "last")
 )
 }
 \arguments{

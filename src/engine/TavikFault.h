@@ -4,6 +4,8 @@
 #define TAVIK4R_ENGINE_TAVIKFAULT_H
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Tavik {
 
@@ -16,6 +18,9 @@ struct TavikFault {
     Text,        // a text that can't be converted: row, column, problem
     Identifier,  // the engine does not know the identifier
     Error,       // any other failure: text holds its description
+    BadLabel,    // a label the engine can't take into its set: set, label,
+                 // reason, row and column
+    Duplicate,   // a tuple given in more than one row: duplicateRows
   };
 
   // What an identifier holds after the engine refused a write and then
@@ -54,6 +59,13 @@ struct TavikFault {
   bool restoreReported = false;
   int restoreCode = 0;
   std::wstring restoreText;
+  // BadLabel: why the engine can't take the label, as a token the R side
+  // words ("empty", "integer_range").
+  std::string reason;
+  // Labels the failed write added to sets before it stopped: set, label.
+  std::vector<std::pair<std::wstring, std::wstring>> added;
+  // Duplicate: every zero-based row of the repeated tuple.
+  std::vector<long> duplicateRows;
 };
 
 }  // namespace Tavik

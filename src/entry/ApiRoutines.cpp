@@ -86,15 +86,39 @@ extern "C" SEXP tavik4r_ReadSet(SEXP setNameSEXP) {
   END_RCPP
 }
 
+// options: list(last = TRUE when a repeated tuple takes its last row's
+// value, remove = NULL or a logical per row, TRUE where the row removes its
+// tuple). Returns what the write did: counts (NA where the engine can't
+// tell) and the labels it added.
 extern "C" SEXP tavik4r_WriteData(SEXP dataFrame, SEXP identifierNameSEXP,
                                   SEXP unknownElementModeSEXP,
-                                  SEXP replaceSEXP) {
+                                  SEXP replaceSEXP, SEXP optionsSEXP) {
   BEGIN_RCPP
   const bool replace = intArgument(replaceSEXP) != 0;
   int unknownElementMode = intArgument(unknownElementModeSEXP);
+  Tavik::WriteOptions options;
+  Rcpp::List given(optionsSEXP);
+  options.lastOfDuplicates = Rcpp::as<bool>(given["last"]);
+  SEXP remove = given["remove"];
+  if (TYPEOF(remove) == LGLSXP) options.remove = LOGICAL(remove);
   return returningFaults(identifierNameSEXP, [&](const std::wstring& name) -> SEXP {
-    WriteData(dataFrame, name, unknownElementMode, replace);
-    return R_NilValue;
+    const Tavik::WriteOutcome outcome = WriteData(
+        dataFrame, name, unknownElementMode, replace, options);
+    std::vector<std::wstring> sets, labels;
+    for (const auto& entry : outcome.added) {
+      sets.push_back(entry.first);
+      labels.push_back(entry.second);
+    }
+    auto count = [](long n) {
+      return n < 0 ? NA_INTEGER : static_cast<int>(n);
+    };
+    return Rcpp::List::create(
+        Rcpp::Named("rows") = count(outcome.rows),
+        Rcpp::Named("before") = count(outcome.before),
+        Rcpp::Named("after") = count(outcome.after),
+        Rcpp::Named("removed") = count(outcome.removed),
+        Rcpp::Named("added_sets") = utf8Strings(sets),
+        Rcpp::Named("added_labels") = utf8Strings(labels));
   });
   END_RCPP
 }

@@ -55,8 +55,9 @@ void SetData(SEXP dataFrame, std::wstring identifierName,
   WriteData(dataFrame, identifierName, unknownElementMode, true);
 }
 
-void WriteData(SEXP dataFrame, std::wstring identifierName,
-               int unknownElementMode, bool replace) {
+Tavik::WriteOutcome WriteData(SEXP dataFrame, std::wstring identifierName,
+                              int unknownElementMode, bool replace,
+                              const Tavik::WriteOptions& options) {
   if (static_cast<unsigned int>(unknownElementMode) > 1)
     throw std::logic_error(
         "The mode for unknown elements should be either 0 or 1.");
@@ -65,11 +66,12 @@ void WriteData(SEXP dataFrame, std::wstring identifierName,
       space.createMultiDimIdentifier(identifierName);
   for (auto& set : identifier->domain)
     set->unknownElementMode = unknownElementMode;
+  identifier->writeOptions = options;
 
   if (identifier->domain.empty()) {
     R::Value holder(dataFrame);
     identifier->loadScalarFrom(holder);
-    return;
+    return identifier->outcome;
   }
   Rcpp::DataFrame frame = R::asDataFrame(dataFrame);
   R::WriteTable table(frame);
@@ -91,6 +93,7 @@ void WriteData(SEXP dataFrame, std::wstring identifierName,
   // Sets may have gained elements: the next command reads them afresh. The
   // project is open, so the sets give their engine handles back.
   Tavik::TavikEnvironmentState::getTavikResources().dropSets();
+  return identifier->outcome;
 }
 
 Tavik::TavikSpace& DataSpace() { return requireSpace(); }

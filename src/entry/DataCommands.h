@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/LabelForm.h"
+#include "model/WriteOutcome.h"
 
 // A data frame for an identifier over sets, a vector of length one for a
 // scalar.
@@ -18,9 +19,12 @@ SEXP GetData(std::wstring identifierName, Tavik::LabelForm labels);
 void SetData(SEXP dataFrame, std::wstring identifierName,
              int unknownElementMode);
 
-// SetData with a choice: replace all data, or only assign the frame's rows.
-void WriteData(SEXP dataFrame, std::wstring identifierName,
-               int unknownElementMode, bool replace);
+// SetData with a choice: replace all data, or only assign the frame's rows;
+// returns what the write did.
+Tavik::WriteOutcome WriteData(SEXP dataFrame, std::wstring identifierName,
+                              int unknownElementMode, bool replace,
+                              const Tavik::WriteOptions& options =
+                                  Tavik::WriteOptions());
 
 namespace Tavik {
 class TavikSpace;

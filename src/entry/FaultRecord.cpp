@@ -16,6 +16,8 @@ const char* kindName(Tavik::TavikFault::Kind kind) {
     case Tavik::TavikFault::Text: return "text";
     case Tavik::TavikFault::Identifier: return "identifier";
     case Tavik::TavikFault::Error: return "error";
+    case Tavik::TavikFault::BadLabel: return "bad_label";
+    case Tavik::TavikFault::Duplicate: return "duplicate";
     default: return "unknown";
   }
 }
@@ -36,13 +38,15 @@ const char* holdsName(Tavik::TavikFault::Holds holds) {
 // A field's value while the record is assembled: text (UTF-8 or native),
 // integer, count or flag; a missing one is NA.
 struct Field {
-  enum Type { Text, Native, Integer, Count, Flag };
+  enum Type { Text, Native, Integer, Count, Flag, Integers, Texts };
   const char* name;
   Type type;
   bool present;
   std::string text;
   int integer;
   double count;
+  std::vector<int> integers;
+  std::vector<std::string> texts;
 };
 
 Field text(const char* name, bool present, const std::wstring& value) {
@@ -72,6 +76,25 @@ Field flag(const char* name, bool value) {
   return Field{name, Field::Flag, true, std::string(), value ? 1 : 0, 0};
 }
 
+// Zero-based rows, one-based for R.
+Field rows(const char* name, const std::vector<long>& values) {
+  Field field{name, Field::Integers, true, std::string(), 0, 0};
+  for (long value : values) field.integers.push_back(static_cast<int>(value) + 1);
+  return field;
+}
+
+// UTF-8 texts; one that can't be converted is NA.
+Field texts(const char* name, const std::vector<std::wstring>& values) {
+  Field field{name, Field::Texts, true, std::string(), 0, 0};
+  for (const std::wstring& value : values) {
+    std::string bytes;
+    field.texts.push_back(wideToUtf8(value.data(), value.size(), bytes)
+                              ? bytes
+                              : std::string(1, '\0'));
+  }
+  return field;
+}
+
 SEXP fieldValue(const Field& field) {
   switch (field.type) {
     case Field::Text:
@@ -85,6 +108,24 @@ SEXP fieldValue(const Field& field) {
       return Rf_ScalarInteger(field.present ? field.integer : NA_INTEGER);
     case Field::Count:
       return Rf_ScalarReal(field.present ? field.count : NA_REAL);
+    case Field::Integers: {
+      SEXP made = Rf_allocVector(INTSXP, static_cast<R_xlen_t>(field.integers.size()));
+      for (std::size_t i = 0; i < field.integers.size(); ++i)
+        INTEGER(made)[i] = field.integers[i];
+      return made;
+    }
+    case Field::Texts: {
+      SEXP made = PROTECT(Rf_allocVector(STRSXP, static_cast<R_xlen_t>(field.texts.size())));
+      for (std::size_t i = 0; i < field.texts.size(); ++i) {
+        const std::string& bytes = field.texts[i];
+        SET_STRING_ELT(made, static_cast<R_xlen_t>(i),
+                       bytes.size() == 1 && bytes[0] == '\0'
+                           ? NA_STRING
+                           : Rf_mkCharLenCE(bytes.data(), static_cast<int>(bytes.size()), CE_UTF8));
+      }
+      UNPROTECT(1);
+      return made;
+    }
     default: return Rf_ScalarLogical(field.integer);
   }
 }
@@ -110,7 +151,13 @@ SEXP record(const std::vector<Field>& fields) {
 SEXP faultRecord(const Tavik::TavikException& exception,
                  const std::wstring& identifier) {
   const Tavik::TavikFault& fault = exception.fault();
-  const bool label = fault.kind == Tavik::TavikFault::Label;
+  const bool label = fault.kind == Tavik::TavikFault::Label ||
+                     fault.kind == Tavik::TavikFault::BadLabel;
+  std::vector<std::wstring> addedSets, addedLabels;
+  for (const auto& entry : fault.added) {
+    addedSets.push_back(entry.first);
+    addedLabels.push_back(entry.second);
+  }
   const std::wstring& name =
       fault.identifier.empty() ? identifier : fault.identifier;
   const char* holds = holdsName(fault.holds);
@@ -124,8 +171,8 @@ SEXP faultRecord(const Tavik::TavikException& exception,
           ? Field{"text", Field::Native, true, exception.what(), 0, 0}
           : text("text", fault.reported, fault.text),
       text("identifier", !name.empty(), name),
-      text("set", label, fault.set),
-      text("label", label, fault.label),
+      text("set", label || !fault.set.empty(), fault.set),
+      text("label", label || !fault.set.empty(), fault.label),
       text("problem", !fault.problem.empty(), fault.problem),
       integer("row", fault.row >= 0, static_cast<int>(fault.row) + 1),
       integer("column", fault.column >= 0, fault.column + 1),
@@ -138,6 +185,10 @@ SEXP faultRecord(const Tavik::TavikException& exception,
       count("rows", fault.rows),
       integer("restore_code", fault.restoreReported, fault.restoreCode),
       text("restore_text", fault.restoreReported, fault.restoreText),
+      text("reason", !fault.reason.empty(), fault.reason),
+      rows("duplicate_rows", fault.duplicateRows),
+      texts("added_sets", addedSets),
+      texts("added_labels", addedLabels),
   });
 }
 

@@ -30,7 +30,9 @@ attribute_visible SEXP tavik4r_Describe(SEXP identifierName);
 attribute_visible SEXP tavik4r_ReadSet(SEXP setName);
 attribute_visible SEXP tavik4r_ReadData(SEXP identifierName, SEXP asFactors);
 attribute_visible SEXP tavik4r_WriteData(SEXP dataFrame, SEXP identifierName,
-                                         SEXP unknownElementMode, SEXP replace);
+                                         SEXP unknownElementMode, SEXP replace,
+                                         SEXP options);
+attribute_visible SEXP tavik4r_AddLabels(SEXP setName, SEXP labels);
 attribute_visible SEXP tavik4r_EngineLastError();
 attribute_visible SEXP tavik4r_MissingEntryPoints(SEXP libraryPath);
 attribute_visible SEXP tavik4r_Load(SEXP libraryPath);

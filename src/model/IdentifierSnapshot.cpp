@@ -18,7 +18,10 @@ const int kTextBuffer = 256;
 
 IdentifierSnapshot::IdentifierSnapshot(std::shared_ptr<ITavik> api, int handle,
                                        std::size_t dimension, Kind kind)
-    : api(std::move(api)), handle(handle), dimension(dimension), kind(kind) {}
+    : api(std::move(api)),
+      handle(handle),
+      dimension(dimension),
+      valueKind(kind) {}
 
 void IdentifierSnapshot::keepText(const wchar_t* text) {
   starts.push_back(chars.size());
@@ -42,7 +45,7 @@ const wchar_t* IdentifierSnapshot::wholeText(const char* context, int* tuple,
 void IdentifierSnapshot::keepValue(std::size_t k, int* tuple,
                                    const tagTavikValueW& record,
                                    wchar_t* buffer, const char* context) {
-  switch (kind) {
+  switch (valueKind) {
     case Numbers: numbers[k] = record.Double; break;
     case Integers: integers[k] = record.Int; break;
     case Texts:
@@ -54,8 +57,8 @@ void IdentifierSnapshot::keepValue(std::size_t k, int* tuple,
 
 void IdentifierSnapshot::resizeRows(std::size_t rows) {
   tuples.resize(rows * dimension);
-  if (kind == Numbers) numbers.resize(rows);
-  if (kind == Integers) integers.resize(rows);
+  if (valueKind == Numbers) numbers.resize(rows);
+  if (valueKind == Integers) integers.resize(rows);
 }
 
 void IdentifierSnapshot::capture(const char* context) {
@@ -104,7 +107,7 @@ void IdentifierSnapshot::capture(const char* context) {
 }
 
 void IdentifierSnapshot::valueAt(std::size_t k, tagTavikValueW& record) {
-  switch (kind) {
+  switch (valueKind) {
     case Numbers: record.Double = numbers[k]; break;
     case Integers: record.Int = integers[k]; break;
     case Texts: {
@@ -136,7 +139,7 @@ void IdentifierSnapshot::captureAt(const int* at, std::size_t rows,
 }
 
 bool IdentifierSnapshot::holdsKept(const tagTavikValueW& now) {
-  switch (kind) {
+  switch (valueKind) {
     case Numbers:
       return now.Double == numbers[0] ||
              (now.Double != now.Double && numbers[0] != numbers[0]);
@@ -159,7 +162,7 @@ bool IdentifierSnapshot::restoreScalar(std::string& context) {
   try {
     if (api->ValueRetrieveW(handle, nullptr, &record)) {
       buffer[kTextBuffer - 1] = L'\0';
-      if (kind == Texts)
+      if (valueKind == Texts)
         record.String = const_cast<wchar_t*>(
             wholeText(context.c_str(), nullptr, buffer.data()));
       same = holdsKept(record);
@@ -205,9 +208,25 @@ bool IdentifierSnapshot::restore(std::size_t changed) {
       }
       ++written;
     }
-    return true;
+    // A tuple that held no value got the default back; an engine that
+    // keeps defaults as values holds it now, unless it is taken out again.
+    std::set<std::vector<int>> absent;
+    for (std::size_t k = 0; k < changed; ++k)
+      if (!heldAt(k))
+        absent.emplace(tupleAt(k), tupleAt(k) + dimension);
+    if (absent.empty()) return true;
+    IdentifierSnapshot fresh(api, handle, dimension, valueKind);
+    if (fresh.removeKept(absent)) return true;
+    reason = fresh.failure();
+    refusal = fresh.failureFault();
+    return false;
   }
   if (dimension == 0) return restoreScalar(context);
+  return assignAll(nullptr, context);
+}
+
+bool IdentifierSnapshot::assignAll(const std::set<std::vector<int>>* skip,
+                                   std::string& context) {
   if (!api->IdentifierEmpty(handle)) {
     refuse(context);
     return false;
@@ -215,15 +234,59 @@ bool IdentifierSnapshot::restore(std::size_t changed) {
   wasEmptied = true;
   tagTavikValueW record;
   const TupleCalls calls(*api);
+  std::vector<int> key(dimension);
   for (std::size_t k = 0; k < count; ++k) {
+    int* tuple = &tuples[k * dimension];
+    if (skip != nullptr) {
+      key.assign(tuple, tuple + dimension);
+      if (skip->count(key) != 0) continue;
+    }
     valueAt(k, record);
-    if (!calls.ValueAssignW(handle, &tuples[k * dimension], &record)) {
+    if (!calls.ValueAssignW(handle, tuple, &record)) {
       refuse(context);
       return false;
     }
     ++written;
   }
   return true;
+}
+
+bool IdentifierSnapshot::heldAt(std::size_t k) const {
+  switch (valueKind) {
+    case Numbers: return numbers[k] != 0.0;
+    case Integers: return integers[k] != 0;
+    case Texts: return chars[starts[k]] != L'\0';
+  }
+  return true;
+}
+
+bool IdentifierSnapshot::removeKept(const std::set<std::vector<int>>& absent) {
+  std::string context = "IdentifierSnapshot::removeKept";
+  reason.clear();
+  refusal = TavikFault();
+  written = 0;
+  wasEmptied = false;
+  partial = false;
+  count = 0;
+  tuples.clear();
+  numbers.clear();
+  integers.clear();
+  chars.clear();
+  starts.clear();
+  try {
+    capture(context.c_str());
+  } catch (const TavikException& refused) {
+    reason = refused.what();
+    refusal = refused.fault();
+    return false;
+  }
+  bool kept = false;
+  std::vector<int> key(dimension);
+  for (std::size_t k = 0; k < count && !kept; ++k) {
+    key.assign(tupleAt(k), tupleAt(k) + dimension);
+    kept = absent.count(key) != 0;
+  }
+  return !kept || assignAll(&absent, context);
 }
 
 }  // namespace Tavik

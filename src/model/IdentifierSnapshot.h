@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,16 @@ class IdentifierSnapshot {
   // `changed` tuples, the last first, without emptying. False when the
   // engine refuses a call, with failure holding the engine's reason.
   bool restore(std::size_t changed = 0);
+  // Reads the identifier afresh and, when one of the tuples in absent
+  // still holds a value (an engine that keeps a zero it was given),
+  // empties it and assigns back every other value. False when the engine
+  // refuses, with failure holding its reason. A default assigned is the
+  // only way to remove one tuple, and only reading tells whether it did.
+  bool removeKept(const std::set<std::vector<int>>& absent);
+  // Whether kept value k is a value, not the engine's default.
+  bool heldAt(std::size_t k) const;
+  // The kept tuple k (dimension ints).
+  const int* tupleAt(std::size_t k) const { return &tuples[k * dimension]; }
 
   std::size_t size() const { return count; }
   // How many kept values the last restore wrote back.
@@ -44,6 +55,7 @@ class IdentifierSnapshot {
   // A scalar's restore found another value there before it was refused.
   bool sawOtherValue() const { return seenOther; }
   bool scalar() const { return dimension == 0; }
+  Kind kind() const { return valueKind; }
 
  private:
   void keepText(const wchar_t* text);
@@ -56,11 +68,12 @@ class IdentifierSnapshot {
   bool restoreScalar(std::string& context);
   void refuse(const std::string& context);
   void valueAt(std::size_t k, tagTavikValueW& record);
+  bool assignAll(const std::set<std::vector<int>>* skip, std::string& context);
 
   std::shared_ptr<ITavik> api;
   int handle;
   std::size_t dimension;
-  Kind kind;
+  Kind valueKind;
 
   std::size_t count = 0;
   std::vector<int> tuples;

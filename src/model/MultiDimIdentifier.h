@@ -11,6 +11,7 @@
 #include "model/ColumnBase.h"
 #include "model/LabelForm.h"
 #include "model/SetIdentifier.h"
+#include "model/WriteOutcome.h"
 
 namespace R {
 class IWriteTable;
@@ -22,7 +23,9 @@ class IDataTable;
 class IReadTable;
 class IValue;
 class IValueConvertor;
+class IdentifierSnapshot;
 class TupleCalls;
+class TupleIndex;
 class WholeText;
 class SetCodes;
 template <typename T>
@@ -60,9 +63,17 @@ class MultiDimIdentifier : public BaseIdentifier {
   std::shared_ptr<SetIdentifier> rangeSet;
   std::vector<std::unique_ptr<ColumnBase>> columns;
   std::unique_ptr<ColumnBase> valueColumn;
+  // Set before a write; the write leaves what it did in outcome.
+  WriteOptions writeOptions;
+  WriteOutcome outcome;
 
  private:
   void writeRows(R::IWriteTable& table, bool replace);
+  void countOutcome(bool replace, const TupleIndex& index,
+                    const std::vector<char>& superseded,
+                    const std::vector<char>& state,
+                    IdentifierSnapshot& snapshot, long cardBefore,
+                    const int* tuples);
   long expectedTuples();
   long storeBatches(IReadTable& table, const TupleCalls& calls,
                     const std::vector<IValueConvertor*>& convertors,

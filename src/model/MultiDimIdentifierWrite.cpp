@@ -2,9 +2,11 @@
 // the identifier is emptied, so bad input never costs the data it holds;
 // the converted rows are kept, so writing is then only the engine's calls.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cwchar>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "model/PendingElements.h"
 #include "model/StandardConvertor.h"
 #include "model/TupleCalls.h"
+#include "model/TupleIndex.h"
 #include "model/IWriteTable.h"
 
 namespace Tavik {
@@ -109,6 +112,8 @@ struct ConvertedRows {
   // written, not kept.
   const double* doubles = nullptr;
   const int* integers = nullptr;
+  // Texts are read again when written, and were only checked.
+  bool checkTextOnly = false;
 };
 
 // A label column whose texts come as keys: each key's label is looked up
@@ -158,7 +163,10 @@ struct KeyedLabels {
       element = elements[k];
       return true;
     }
-    if (states[k] == Waiting) return false;
+    if (states[k] == Waiting) {
+      element = elements[k];
+      return false;
+    }
     Value cell;
     cell.str = text->textOfKey(key);
     bool done;
@@ -169,8 +177,9 @@ struct KeyedLabels {
     } else {
       done = convertor.checkTavikIndex(cell, pending, element);
     }
+    // A waiting label's element is its number among the pending labels.
     states[k] = done ? Known : Waiting;
-    if (done) elements[k] = element;
+    elements[k] = element;
     return done;
   }
 
@@ -195,19 +204,51 @@ struct KeyedLabels {
   }
 };
 
-// Converts every row without writing: a missing label (mode 0) or a cell
-// that can't be converted stops here. Labels the sets may gain are added
-// once all rows passed, and the rows that use them converted again. Label
-// columns the table offers as keys are converted once per distinct label.
+// The rows whose labels wait to be added to their sets: the row, and a bit
+// per dimension whose number in the tuple stands for a waiting label.
+struct WaitingRows {
+  std::vector<int> rows;
+  std::vector<std::uint32_t> masks;  // per table row; empty when none waits
+};
+
+// The engine's default value of a kind: assigning it removes a tuple.
+void defaultRecord(MultiDimIdentifier::StorageType kind,
+                   tagTavikValueW& record) {
+  static wchar_t empty[1] = {L'\0'};
+  if (kind == MultiDimIdentifier::Double) {
+    record.Double = 0.0;
+  } else if (kind == MultiDimIdentifier::String) {
+    record.Length = 0;
+    record.String = empty;
+  } else {
+    record.Int = 0;
+  }
+}
+
+bool isDefault(MultiDimIdentifier::StorageType kind,
+               const tagTavikValueW& record) {
+  if (kind == MultiDimIdentifier::Double) return record.Double == 0.0;
+  if (kind == MultiDimIdentifier::String)
+    return record.Length == 0 || record.String[0] == L'\0';
+  return record.Int == 0;
+}
+
+// Converts every row without writing or adding anything: a missing label
+// (mode 0), a label the engine can't take or a cell that can't be
+// converted stops here. Labels the sets may gain are noted in pending, and
+// their rows in waiting; finishRows adds them. Label columns the table
+// offers as keys are converted once per distinct label. A row that removes
+// its tuple has no value to convert.
 void convertRows(R::IWriteTable& table, int rows, Convertors& convertors,
-                 MultiDimIdentifier::StorageType kind,
-                 ConvertedRows& converted) {
+                 MultiDimIdentifier::StorageType kind, const int* remove,
+                 ConvertedRows& converted, std::vector<KeyedLabels>& keyed,
+                 PendingElements& pending, WaitingRows& waiting) {
   const std::size_t n = convertors.raw.size() - 1;
   const std::size_t count = static_cast<std::size_t>(rows);
   converted.tuples.reset(new int[count * n + 1]);
   for (auto* convertor : convertors.raw)
     convertor->beginTransfer(table.hasStableText());
-  std::vector<KeyedLabels> keyed(n + 1);
+  keyed.assign(n + 1, KeyedLabels());
   if (count > 0) {
     for (std::size_t k = 0; k <= n; ++k)
       if (convertors.raw[k]->hasStableText())
@@ -227,60 +268,85 @@ void convertRows(R::IWriteTable& table, int rows, Convertors& convertors,
       !direct && (kind != MultiDimIdentifier::String || table.hasStableText());
   if (keepValues) converted.values.reset(new KeptValue[count + 1]);
   // Texts read again when written are only checked here.
-  const bool checkTextOnly =
+  converted.checkTextOnly =
       !direct && !keepValues && keyed[n].text == nullptr &&
       dynamic_cast<StandardConvertor<std::wstring>*>(convertors.raw[n]) !=
           nullptr;
+  const bool checkTextOnly = converted.checkTextOnly;
 
-  PendingElements pending;
-  std::vector<int> waiting;
   std::vector<Value> row(n + 1);
   tagTavikValueW record = bufferRecord();
   for (std::size_t r = 0; r < count; ++r) {
     const int at = static_cast<int>(r);
+    const bool removes = remove != nullptr && remove[r] != 0;
     for (std::size_t k = 0; k < n; ++k)
       if (keyed[k].text == nullptr)
         table.getCell(static_cast<int>(k), at, row[k]);
-    if (checkTextOnly)
+    if (removes) {
+      // No value: nothing to read.
+    } else if (checkTextOnly) {
       table.checkCell(static_cast<int>(n), at);
-    else if (keyed[n].text == nullptr && !direct)
+    } else if (keyed[n].text == nullptr && !direct) {
       table.getCell(static_cast<int>(n), at, row[n]);
+    }
     int* tuple = converted.tuples.get() + r * n;
-    bool done = true;
+    std::uint32_t mask = 0;
     std::size_t k = 0;
     try {
       for (; k < n; ++k) {
         IValueConvertor& convertor = *convertors.raw[k];
-        if (keyed[k].text != nullptr)
-          done &= keyed[k].elementOf(keyed[k].keyAt(at), convertor, false,
-                                     pending, tuple[k]);
-        else
-          done &= convertor.checkTavikIndex(row[k], pending, tuple[k]);
+        const bool done =
+            keyed[k].text != nullptr
+                ? keyed[k].elementOf(keyed[k].keyAt(at), convertor, false,
+                                     pending, tuple[k])
+                : convertor.checkTavikIndex(row[k], pending, tuple[k]);
+        if (!done) mask |= std::uint32_t(1) << (k < 31 ? k : 31);
       }
-      if (keyed[n].text != nullptr) {
+      if (removes) {
+        defaultRecord(kind, record);
+      } else if (keyed[n].text != nullptr) {
         int element = 0;
-        done &= keyed[n].elementOf(keyed[n].keyAt(at), *convertors.raw[n], true,
-                                   pending, element);
+        keyed[n].elementOf(keyed[n].keyAt(at), *convertors.raw[n], true,
+                           pending, element);
         record.Int = element;
       } else if (!direct && !checkTextOnly) {
-        done &= convertors.raw[n]->checkTavikValue(row[n], pending, record);
+        convertors.raw[n]->checkTavikValue(row[n], pending, record);
       }
     } catch (const TavikException& refused) {
-      // A label the set lacks is reported with the cell it came from.
-      if (refused.fault().kind == TavikFault::Label && refused.fault().row < 0)
+      // A label the set lacks or can't take is reported with the cell it
+      // came from.
+      const TavikFault::Kind fault = refused.fault().kind;
+      if ((fault == TavikFault::Label || fault == TavikFault::BadLabel) &&
+          refused.fault().row < 0)
         throw refused.at(static_cast<long>(r), static_cast<int>(k));
       throw;
     }
-    if (!done) waiting.push_back(at);
+    if (mask != 0) {
+      if (waiting.masks.empty()) waiting.masks.assign(count, 0u);
+      waiting.masks[r] = mask;
+      waiting.rows.push_back(at);
+    }
     if (keepValues) converted.values[r] = keep(kind, record);
     if ((r + 1) % kInterruptEvery == 0) table.checkInterrupt();
   }
-  if (waiting.empty()) return;
+}
 
+// Adds the waiting labels to their sets and converts the rows that use
+// them again, now with their elements.
+void finishRows(R::IWriteTable& table, Convertors& convertors,
+                MultiDimIdentifier::StorageType kind, const int* remove,
+                ConvertedRows& converted, std::vector<KeyedLabels>& keyed,
+                PendingElements& pending, const WaitingRows& waiting) {
+  if (waiting.rows.empty()) return;
+  const std::size_t n = convertors.raw.size() - 1;
+  const bool direct =
+      converted.doubles != nullptr || converted.integers != nullptr;
   pending.addAll();
+  std::vector<Value> row(n + 1);
+  tagTavikValueW record = bufferRecord();
   std::vector<int> tuple;
   tuple.reserve(n);
-  for (int r : waiting) {
+  for (int r : waiting.rows) {
     for (std::size_t k = 0; k < n; ++k)
       if (keyed[k].text == nullptr)
         table.getCell(static_cast<int>(k), r, row[k]);
@@ -294,15 +360,17 @@ void convertRows(R::IWriteTable& table, int rows, Convertors& convertors,
     }
     std::copy(tuple.begin(), tuple.end(),
               converted.tuples.get() + static_cast<std::size_t>(r) * n);
-    if (direct || checkTextOnly) continue;
-    if (keyed[n].text != nullptr) {
+    if (direct || converted.checkTextOnly) continue;
+    if (remove != nullptr && remove[r] != 0) {
+      defaultRecord(kind, record);
+    } else if (keyed[n].text != nullptr) {
       record.Int =
           keyed[n].addedElementOf(keyed[n].keyAt(r), *convertors.raw[n], true);
     } else {
       table.getCell(static_cast<int>(n), r, row[n]);
       convertors.raw[n]->assignTavikValue(row[n], record);
     }
-    if (keepValues) converted.values[r] = keep(kind, record);
+    if (converted.values) converted.values[r] = keep(kind, record);
   }
 }
 
@@ -324,14 +392,17 @@ std::string count(std::size_t n, const char* one, const char* many) {
 
 // The engine refused a call after the identifier's data started to change:
 // the old data goes back, and the error says what the identifier holds.
+// Labels the write added stay in their sets and are named in the fault.
 [[noreturn]] void refuseWrite(const std::string& name,
                               const TavikException& refusal,
                               IdentifierSnapshot& snapshot, std::size_t changed,
                               const std::string& written, long long rows,
-                              bool replace) {
+                              bool replace,
+                              const PendingElements::Labels& added) {
   TavikFault fault = refusal.fault();
   fault.previous = static_cast<long long>(snapshot.size());
   fault.rows = rows;
+  fault.added = added;
   std::string message =
       "The engine refused the write of " + name + " (" + refusal.what() + ")";
   if (snapshot.restore(changed)) {
@@ -369,6 +440,23 @@ std::string count(std::size_t n, const char* one, const char* many) {
   throw TavikException(message, fault);
 }
 
+// The engine's count of an identifier's values; -1 when it has none.
+long valueCount(ITavik& api, int handle) {
+  int card = -1;
+  return api.ValueCard(handle, &card) && card >= 0 ? card : -1;
+}
+
+[[noreturn]] void refuseDuplicate(const TupleIndex& index) {
+  TavikFault fault;
+  fault.kind = TavikFault::Duplicate;
+  fault.duplicateRows = index.rowsLike(index.firstRepeat());
+  fault.row = fault.duplicateRows.front();
+  throw TavikException("A tuple is given in more than one row (rows " +
+                           std::to_string(fault.duplicateRows[0] + 1) + " and " +
+                           std::to_string(fault.duplicateRows[1] + 1) + ")",
+                       fault);
+}
+
 }  // namespace
 
 bool MultiDimIdentifier::loadFrom(R::IWriteTable& table) {
@@ -381,6 +469,7 @@ void MultiDimIdentifier::updateFrom(R::IWriteTable& table) {
 }
 
 void MultiDimIdentifier::writeRows(R::IWriteTable& table, bool replace) {
+  outcome = WriteOutcome();
   if (domain.empty()) throw TavikException("We do not support scalars yet");
   setupTableColumns(&table);
   const std::size_t n = domain.size();
@@ -389,29 +478,62 @@ void MultiDimIdentifier::writeRows(R::IWriteTable& table, bool replace) {
   if (width != static_cast<int>(n) + 1)
     throw TavikException(widthMismatch(name, n, width),
                          shapeFault("width", static_cast<long long>(n) + 1, width));
+  const std::size_t total = rows > 0 ? static_cast<std::size_t>(rows) : 0;
+  const int* remove = writeOptions.remove;
 
   Convertors convertors(*this);
   ConvertedRows converted;
-  convertRows(table, rows, convertors, storageType, converted);
+  std::vector<KeyedLabels> keyed;
+  PendingElements pending;
+  WaitingRows waiting;
+  convertRows(table, rows, convertors, storageType, remove, converted, keyed,
+              pending, waiting);
+
+  // Tuples given twice are found before any label is added. With the last
+  // row's rule every row is written in order, as the engine's own rule
+  // has the last one win; only with rows that remove their tuple (not
+  // written when replacing) is a tuple written from its last row alone.
+  const TupleIndex index(converted.tuples.get(), n, total, waiting.masks);
+  std::vector<char> superseded;
+  if (index.firstRepeat() >= 0) {
+    if (!writeOptions.lastOfDuplicates) refuseDuplicate(index);
+    superseded.assign(total, 1);
+    for (std::size_t r = 0; r < total; ++r)
+      if (index.lastOf(r) == static_cast<long>(r)) superseded[r] = 0;
+  }
+  finishRows(table, convertors, storageType, remove, converted, keyed, pending,
+             waiting);
+  outcome.added = pending.added();
 
   // Kept before anything changes: a refusal below puts it back. A
   // replacing write keeps all the data, an update the values it changes.
   IdentifierSnapshot snapshot(api, handle, n, snapshotKind(storageType));
+  long cardBefore = -1;
   if (replace) {
     snapshot.capture("MultiDimIdentifier::loadFrom::snapshot");
     if (!api->IdentifierEmpty(handle))
       throw TavikException("MultiDimIdentifier::loadFrom::IdentifierEmpty",
                            api);
   } else {
-    snapshot.captureAt(converted.tuples.get(), static_cast<std::size_t>(rows),
+    cardBefore = valueCount(*api, handle);
+    snapshot.captureAt(converted.tuples.get(), total,
                        "MultiDimIdentifier::updateFrom::snapshot");
   }
 
+  // Per row: 0 a value, 1 the default, 2 removes its tuple.
+  std::vector<char> state(total, 0);
   tagTavikValueW record = bufferRecord();
   std::vector<Value> row(n + 1);
   const TupleCalls calls(*api);
+  long written = 0;
   for (int r = 0; r < rows; ++r) {
-    if (converted.doubles != nullptr) {
+    if (remove != nullptr && !superseded.empty() && superseded[r]) continue;
+    if (remove != nullptr && remove[r] != 0) {
+      state[r] = 2;
+      // Emptied already when replacing.
+      if (replace) continue;
+      defaultRecord(storageType, record);
+    } else if (converted.doubles != nullptr) {
       record.Double = converted.doubles[r];
     } else if (converted.integers != nullptr) {
       record.Int = converted.integers[r];
@@ -421,6 +543,7 @@ void MultiDimIdentifier::writeRows(R::IWriteTable& table, bool replace) {
       table.getCell(static_cast<int>(n), r, row[n]);
       convertors.raw[n]->assignTavikValue(row[n], record);
     }
+    if (state[r] == 0 && isDefault(storageType, record)) state[r] = 1;
     int* tuple = converted.tuples.get() + static_cast<std::size_t>(r) * n;
     if (!calls.ValueAssignW(handle, tuple, &record)) {
       const TavikException refusal(
@@ -430,26 +553,121 @@ void MultiDimIdentifier::writeRows(R::IWriteTable& table, bool replace) {
                   replace ? "the first " + count(done, "row", "rows") +
                                 " of the " + std::to_string(rows) + " written"
                           : "other values in some of the tuples written",
-                  rows, replace);
+                  rows, replace, outcome.added);
     }
+    if (state[r] != 2) ++written;
   }
+  outcome.rows = written;
+  countOutcome(replace, index, superseded, state, snapshot, cardBefore,
+               converted.tuples.get());
+}
+
+// Counts what the engine holds now against the safety copy. An engine
+// that keeps a default it was given as a value shows in its count; a tuple
+// an NA was to remove is then taken out by emptying and writing back.
+void MultiDimIdentifier::countOutcome(bool replace, const TupleIndex& index,
+                                      const std::vector<char>& superseded,
+                                      const std::vector<char>& state,
+                                      IdentifierSnapshot& snapshot,
+                                      long cardBefore, const int* tuples) {
+  const std::size_t n = domain.size();
+  long values = 0, defaults = 0, removals = 0;
+  for (std::size_t r = 0; r < state.size(); ++r) {
+    if (!superseded.empty() && superseded[r]) continue;
+    if (state[r] == 0) ++values;
+    if (state[r] == 1) ++defaults;
+    if (state[r] == 2) ++removals;
+  }
+  long cardAfter = valueCount(*api, handle);
+  if (replace) {
+    const bool keeps = cardAfter > values;
+    long removed = 0;
+    for (std::size_t k = 0; k < snapshot.size(); ++k) {
+      const long at = index.find(snapshot.tupleAt(k));
+      if (at < 0 || state[at] == 2 || (state[at] == 1 && !keeps)) ++removed;
+    }
+    outcome.before = static_cast<long>(snapshot.size());
+    outcome.after = cardAfter >= 0 ? cardAfter : values;
+    outcome.removed = removed;
+    return;
+  }
+
+  // Given tuples that held a value before and hold none after, and the
+  // other way round.
+  auto tally = [&](bool keeps, long& removed, long& added) {
+    removed = added = 0;
+    for (std::size_t r = 0; r < state.size(); ++r) {
+      if (!superseded.empty() && superseded[r]) continue;
+      const bool before = snapshot.heldAt(r);
+      const bool after = state[r] == 0 || (state[r] == 1 && keeps);
+      if (before && !after) ++removed;
+      if (!before && after) ++added;
+    }
+  };
+  long removed = 0, added = 0;
+  tally(false, removed, added);
+  bool keeps = false;
+  if (cardBefore >= 0 && cardAfter >= 0 && cardAfter > cardBefore - removed + added) {
+    keeps = true;
+    tally(true, removed, added);
+  }
+  if (removals > 0 && (keeps || cardBefore < 0 || cardAfter < 0)) {
+    std::set<std::vector<int>> absent;
+    for (std::size_t r = 0; r < state.size(); ++r)
+      if (state[r] == 2 && (superseded.empty() || !superseded[r]))
+        absent.emplace(tuples + r * n, tuples + (r + 1) * n);
+    IdentifierSnapshot fresh(api, handle, n, snapshot.kind());
+    if (!fresh.removeKept(absent)) {
+      TavikFault fault = fresh.failureFault();
+      fault.added = outcome.added;
+      throw TavikException("The engine refused to remove the tuples of " +
+                               w2a(name) + " given as NA (" +
+                               fresh.failure() + ")",
+                           fault);
+    }
+    cardAfter = valueCount(*api, handle);
+  }
+  outcome.before = cardBefore;
+  outcome.after = cardAfter >= 0 ? cardAfter
+                  : cardBefore >= 0 ? cardBefore - removed + added
+                                    : -1;
+  outcome.removed = removed;
 }
 
 void MultiDimIdentifier::loadScalarFrom(IValue& value) {
+  outcome = WriteOutcome();
+  const bool removes =
+      writeOptions.remove != nullptr && writeOptions.remove[0] != 0;
   Value cell;
   tagTavikValueW record = bufferRecord();
   record.String = loadScalarBuf;
-  value.setupValueType(valueColumn->getType());
-  value.getValue(cell);
-  std::shared_ptr<IValueConvertor> convertor = valueColumn->getConvertor();
-  convertor->beginTransfer(false);
-  convertor->assignTavikValue(cell, record);
+  if (removes) {
+    defaultRecord(storageType, record);
+  } else {
+    value.setupValueType(valueColumn->getType());
+    value.getValue(cell);
+    std::shared_ptr<IValueConvertor> convertor = valueColumn->getConvertor();
+    convertor->beginTransfer(false);
+    convertor->assignTavikValue(cell, record);
+  }
   IdentifierSnapshot snapshot(api, handle, 0, snapshotKind(storageType));
   snapshot.capture("MultiDimIdentifier::loadScalarFrom");
   if (!api->ValueAssignW(handle, nullptr, &record)) {
     const TavikException refusal("MultiDimIdentifier::loadScalarFrom", api);
-    refuseWrite(w2a(name), refusal, snapshot, 1, "", 1, true);
+    refuseWrite(w2a(name), refusal, snapshot, 1, "", 1, true, outcome.added);
   }
+  bool held = !isDefault(storageType, record);
+  if (!held && valueCount(*api, handle) > 0) {
+    // The engine kept the default as a value: clearing takes emptying.
+    if (removes && !api->IdentifierEmpty(handle))
+      throw TavikException("MultiDimIdentifier::loadScalarFrom::IdentifierEmpty",
+                           api);
+    held = !removes;
+  }
+  outcome.rows = removes ? 0 : 1;
+  outcome.before = snapshot.heldAt(0) ? 1 : 0;
+  outcome.after = held ? 1 : 0;
+  outcome.removed = outcome.before == 1 && !held ? 1 : 0;
 }
 
 }  // namespace Tavik

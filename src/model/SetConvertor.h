@@ -99,7 +99,8 @@ class SetConvertor<std::wstring> : public IValueConvertor {
   // With stable text addresses each distinct label is looked up once.
   bool stableText = false;
   FlatMap<const wchar_t*, int> elementByText;
-  FlatMap<const wchar_t*, bool> pendingText;
+  // The number PendingElements gave a label waiting to be added.
+  FlatMap<const wchar_t*, int> pendingText;
   const wchar_t* lastText = nullptr;
   int lastElement = 0;
 };
@@ -130,7 +131,7 @@ class SetConvertor<int> : public IValueConvertor {
   bool check(int value, PendingElements& pending, int& element, bool mayAdd);
 
   FlatMap<int, int> elementByValue;
-  FlatMap<int, bool> pendingValue;
+  FlatMap<int, int> pendingValue;
 };
 
 }  // namespace Tavik

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/TavikContract.h"
+#include "model/PendingElements.h"
 
 namespace Tavik {
 
@@ -63,15 +64,19 @@ bool SetConvertor<int>::check(int value, PendingElements& pending, int& element,
     element = *known;
     return true;
   }
-  if (pendingValue.find(value) != nullptr) return false;
+  if (int* waiting = pendingValue.find(value)) {
+    element = *waiting;
+    return false;
+  }
   std::wstring label = decimal(value);
   if (set->findElement(label, element)) {
     elementByValue.insert(value, element);
     return true;
   }
   if (!mayAdd || set->unknownElementMode != 1) set->throwMissingLabel(label);
-  pending.add(set, std::move(label));
-  pendingValue.insert(value, true);
+  PendingElements::checkInteger(*set, value);
+  element = pending.add(set, std::move(label));
+  pendingValue.insert(value, element);
   return false;
 }
 

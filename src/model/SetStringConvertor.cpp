@@ -85,7 +85,10 @@ bool SetConvertor<std::wstring>::check(const wchar_t* text,
       lastElement = element;
       return true;
     }
-    if (pendingText.find(text) != nullptr) return false;
+    if (int* waiting = pendingText.find(text)) {
+      element = *waiting;
+      return false;
+    }
   }
   std::wstring label(text);
   if (set->findElement(label, element)) {
@@ -97,8 +100,10 @@ bool SetConvertor<std::wstring>::check(const wchar_t* text,
     return true;
   }
   if (!mayAdd || set->unknownElementMode != 1) set->throwMissingLabel(label);
-  pending.add(set, std::move(label));
-  if (stableText) pendingText.insert(text, true);
+  // Until it is added, the label's number among the waiting ones stands
+  // for its element.
+  element = pending.add(set, std::move(label));
+  if (stableText) pendingText.insert(text, element);
   return false;
 }
 

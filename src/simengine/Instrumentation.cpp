@@ -1,6 +1,7 @@
 #include "simengine/Instrumentation.h"
 
 #include "simengine/Refusal.h"
+#include "simengine/ValueColumn.h"
 
 namespace Sim {
 
@@ -16,7 +17,7 @@ const char* const kEntryNames[kEntryCount] = {
 const char* const kSwitchNames[kSwitchCount] = {
     "silent_last_error", "close_fails",        "ordinal_out_of_range",
     "next_out_of_range", "add_nonconsecutive", "write_back_length",
-    "card_more",         "card_fewer"};
+    "card_more",         "card_fewer",         "keep_zeros"};
 
 }  // namespace
 
@@ -67,7 +68,13 @@ void Instrumentation::applyFault(int entry) {
   throw refusal;
 }
 
+void Instrumentation::setSwitch(Switch which, bool on) {
+  switches_[which] = on;
+  if (which == kSwitchKeepZeros) ValueColumn::keepDefaults(on);
+}
+
 void Instrumentation::reset() {
+  ValueColumn::keepDefaults(false);
   for (long long& c : calls_) c = 0;
   for (Fault& fault : faults_) fault = Fault();
   for (bool& s : switches_) s = false;

@@ -33,6 +33,7 @@ enum Switch {
   kSwitchWriteBackLength,    // text reads store the text's length in Length
   kSwitchCardMore,           // a parameter's count is more than it holds
   kSwitchCardFewer,          // a parameter's count is fewer than it holds
+  kSwitchKeepZeros,          // a zero, "" or element 0 assigned is stored
   kSwitchCount
 };
 
@@ -59,7 +60,7 @@ class Instrumentation {
   void clearFault(int entry);
 
   bool on(Switch which) const { return switches_[which]; }
-  void setSwitch(Switch which, bool on) { switches_[which] = on; }
+  void setSwitch(Switch which, bool on);
 
   void reset();
 

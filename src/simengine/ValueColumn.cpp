@@ -2,7 +2,10 @@
 
 namespace Sim {
 
+bool ValueColumn::defaultsKept = false;
+
 bool ValueColumn::isDefault(const CellValue& value) const {
+  if (defaultsKept) return false;
   switch (kind_) {
     case ValueKind::Double: return value.number == 0.0;
     case ValueKind::String: return value.length == 0;

@@ -26,8 +26,11 @@ class ValueColumn {
   explicit ValueColumn(ValueKind kind) : kind_(kind) {}
 
   ValueKind kind() const { return kind_; }
-  // Zero, 0.0, "" and element 0 are defaults, which a sparse store omits.
+  // Zero, 0.0, "" and element 0 are defaults, which a sparse store omits;
+  // under keepDefaults(true) nothing is, as on an engine that stores a
+  // zero it is given like any value.
   bool isDefault(const CellValue& value) const;
+  static void keepDefaults(bool on) { defaultsKept = on; }
 
   void append(const CellValue& value);
   void set(size_t slot, const CellValue& value);
@@ -48,6 +51,7 @@ class ValueColumn {
   void reorder(const LargeVector<uint32_t>& order, Spare& spare);
 
   bool isDefaultAt(size_t slot) const {
+    if (defaultsKept) return false;
     switch (kind_) {
       case ValueKind::Double: return numbers_[slot] == 0.0;
       case ValueKind::String: return lengths_[slot] == 0;
@@ -63,6 +67,8 @@ class ValueColumn {
 
  private:
   void appendText(const CellValue& value);
+
+  static bool defaultsKept;
 
   ValueKind kind_;
   LargeVector<double> numbers_;

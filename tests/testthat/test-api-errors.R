@@ -54,7 +54,7 @@ test_that("engine refusals are worded from the engine's code and text and what t
          list(code = NA_integer_, text = NA_character_)),
     case("unknown name without a reason", quote(tavik_describe("Nope")),
          silent("TavikIdentifierHandleCreateW"), "tavik_unknown_identifier",
-         "Can't describe 'Nope': the open project has no such identifier (the engine gave no reason).",
+         "Can't describe 'Nope': the engine gives no handle for it (the engine gave no reason).",
          list(identifier = "Nope", code = NA_integer_)),
     case("write refused and restored", quote(tavik_write(cost, "Cost")),
          function() sim_fault("TavikValueAssignW", nth = 2L, code = 15L, text = "out of memory"),

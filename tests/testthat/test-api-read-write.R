@@ -13,7 +13,7 @@ test_that("several names read into a list named by identifier", {
   expect_identical(result$many[[3]], result$cost)
 })
 
-test_that("writes return their input invisibly and are read back", {
+test_that("writes return a report invisibly and are read back", {
   result <- run_fresh(function() {
     library(tavik4r)
     with_tavik_project(tavik_example_engine(), tavik_example_project(), {
@@ -29,7 +29,14 @@ test_that("writes return their input invisibly and are read back", {
   })
   expect_false(result$table$visible)
   expect_false(result$scalar$visible)
-  expect_equal(result$cost, result$table$value)
+  report <- function(id, rows, before, after) {
+    structure(list(identifier = id, rows = rows, before = before, after = after, removed = 0L,
+                   labels_added = list(), dropped = integer()),
+              class = c("tavik_write_report", "list"))
+  }
+  expect_identical(result$table$value, report("Cost", 6L, 6L, 6L))
+  expect_identical(result$scalar$value, report("Discount", 1L, 1L, 1L))
+  expect_equal(nrow(result$cost), 6L)
   expect_equal(result$discount, 0.25)
 })
 

@@ -22,16 +22,16 @@ test_that("an update assigns the given tuples, keeps the others and removes zero
   expect_identical(tavik_read("Discount"), 0)
 })
 
-test_that("a tuple given twice keeps its last row, in both modes", {
+test_that("with duplicates = 'last' a tuple given twice keeps its last row, in both modes", {
   open_project()
   on.exit(close_project())
   twice <- frame(Plants = c("Berlin", "Berlin"), Capacity = c(7L, 8L))
-  tavik_write(twice, "Capacity", replace = FALSE)
+  tavik_write(twice, "Capacity", replace = FALSE, duplicates = "last")
   expect_identical(tavik_read("Capacity")$Capacity, c(500L, 8L, 420L))
-  tavik_write(twice, "Capacity")
+  tavik_write(twice, "Capacity", duplicates = "last")
   expect_identical(tavik_read("Capacity"), frame(Plants = "Berlin", Capacity = 8L))
   tavik_write(frame(Plants = c("Berlin", "Berlin"), Capacity = c(7L, 0L)), "Capacity",
-              replace = FALSE)
+              replace = FALSE, duplicates = "last")
   expect_identical(nrow(tavik_read("Capacity")), 0L)
 })
 
@@ -52,17 +52,25 @@ test_that("a write the engine refuses half way is undone in both modes", {
   open_project()
   on.exit(close_project())
   cost <- tavik_read("Cost")
-  change <- frame(Plants = c("Berlin", "Chicago", "Amsterdam"), Markets = "m1", Cost = 1:3)
-  for (replace in c(TRUE, FALSE)) {
-    sim_fault("TavikValueAssignW", nth = 2L, code = 15L, text = "out of memory")
-    error <- expect_error(tavik_write(change, "Cost", replace = replace),
-                          class = "tavik_engine_error")
-    sim_reset()
-    expect_s3_class(error, "tavik_error")
-    expect_identical(error[c("identifier", "code", "text", "restored")],
-                     list(identifier = "Cost", code = 15L, text = "out of memory", restored = TRUE))
-    expect_match(conditionMessage(error), "previous data is restored")
-    expect_s3_class(error$parent, "tavik_fault")
-    expect_identical(tavik_read("Cost"), cost)
+  # Chicago, m1 held no value: it must hold none after the restore, also on
+  # an engine that keeps a zero it is given as a value.
+  change <- frame(Plants = c("Chicago", "Berlin", "Amsterdam"), Markets = "m1", Cost = 1:3)
+  for (keep_zeros in c(FALSE, TRUE)) {
+    for (replace in c(TRUE, FALSE)) {
+      label <- sprintf("keep_zeros = %s, replace = %s", keep_zeros, replace)
+      sim_switch("keep_zeros", keep_zeros)
+      sim_fault("TavikValueAssignW", nth = 3L, code = 15L, text = "out of memory")
+      error <- expect_error(tavik_write(change, "Cost", replace = replace),
+                            class = "tavik_engine_error")
+      after <- tavik_read("Cost")
+      sim_reset()
+      expect_s3_class(error, "tavik_error")
+      expect_identical(error[c("identifier", "code", "text", "restored")],
+                       list(identifier = "Cost", code = 15L, text = "out of memory", restored = TRUE),
+                       label = label)
+      expect_match(conditionMessage(error), "previous data is restored", label = label)
+      expect_s3_class(error$parent, "tavik_fault")
+      expect_identical(after, cost, label = label)
+    }
   }
 })

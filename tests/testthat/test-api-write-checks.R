@@ -58,8 +58,20 @@ bad_write_cases <- function() {
     case("Capacity", capacity(1:2, plants = c("Berlin", NA)), "tavik_data_error",
          "column 'Plants' has NA in row 2.*na = \"drop\"",
          list(column = "Plants", row = 2L, problem = "na")),
-    case("Capacity", capacity(1:2, plants = addNA(factor(c(NA, "Berlin")))), "tavik_data_error",
-         "column 'Plants' has NA in row 1", list(row = 1L)),
+    # Malformed factors: never written as labels.
+    case("Capacity", capacity(1:2, plants = addNA(factor(c("Berlin", NA)))), "tavik_data_error",
+         "column 'Plants' is a malformed factor: its levels include NA \\(first in row 2\\)",
+         list(column = "Plants", row = 2L, problem = "factor"), args = list(add_missing = TRUE)),
+    case("Capacity", capacity(1:2, plants = structure(c(1L, 3L), levels = c("Berlin", "Chicago"),
+                                                      class = "factor")),
+         "tavik_data_error", "column 'Plants' is a malformed factor: it has codes outside its levels",
+         list(row = 2L, problem = "factor"), args = list(add_missing = TRUE)),
+    case("Capacity", capacity(1:2, plants = structure(1:2, levels = c("Paris", "Paris"),
+                                                      class = "factor")),
+         "tavik_data_error", "its levels repeat a label \\(first in row 1\\)",
+         list(row = 1L, problem = "factor"), args = list(add_missing = TRUE)),
+    case("ModelName", structure(2L, levels = "x", class = "factor"), "tavik_data_error",
+         "the value is a malformed factor", list(problem = "factor")),
     case("Capacity", capacity(1:2, plants = factor(c("Berlin", NA))), "tavik_data_error",
          "column 'Plants' has NA in row 2", list(row = 2L)),
     case("Cost", cost(c(1, NA)), "tavik_data_error", "column 'Cost' has NA in row 2",
@@ -112,15 +124,39 @@ bad_write_cases <- function() {
          list(column = "PlantManager", row = 2L, problem = "text")),
     # Names the engine does not know, and identifiers that take no data.
     case("Nope", 1, "tavik_unknown_identifier",
-         "Can't write 'Nope': the open project has no such identifier",
+         "Can't write 'Nope': the engine gives no handle for it \\(engine error 5: unknown identifier 'Nope'\\)",
          list(identifier = "Nope", code = 5L)),
-    case("Plants", "Paris", "tavik_argument_error", "names the set Plants")
+    case("Plants", "Paris", "tavik_argument_error", "`replace = TRUE` can't be used for the set Plants",
+         args = list(replace = TRUE)),
+    # Labels the engine can't take are found before any label is added.
+    case("Capacity", capacity(1:3, plants = c("Paris", "", "Rome")), "tavik_label_error",
+         "the label '' in column 'Plants' \\(row 2\\) can't be added to the set Plants: a set can't take an empty label",
+         list(set = "Plants", column = "Plants", row = 2L, label = "", reason = "empty"),
+         args = list(add_missing = TRUE)),
+    case("Demand", frame(Markets = c("m1", "m1", "m2"), Years = c(2031, 2032, 1073741826),
+                         Demand = 1), "tavik_label_error",
+         "the label '1073741826' in column 'Years' \\(row 3\\) can't be added to the set Years: .*from -1073741821 to 1073741825",
+         list(set = "Years", row = 3L, label = "1073741826", reason = "integer_range"),
+         args = list(add_missing = TRUE, replace = FALSE)),
+    case("Demand", frame(Markets = "m1", Years = c(2031L, -1073741822L), Demand = 1),
+         "tavik_label_error", "the label '-1073741822' in column 'Years' \\(row 2\\)",
+         list(reason = "integer_range"), args = list(add_missing = TRUE)),
+    # A tuple given twice, also as an NA that removes it, with new labels.
+    case("Cost", frame(Plants = c("Berlin", "Paris", "Chicago", "Paris"), Markets = "m1",
+                       Cost = c(1, 2, 3, NA)), "tavik_data_error",
+         "the tuple \\(Plants = Paris, Markets = m1\\) is given in rows 2 and 4\\.\n.*duplicates = \"last\"",
+         list(row = 2L, problem = "duplicate", tuple = c(Plants = "Paris", Markets = "m1"),
+              rows = c(2L, 4L)),
+         args = list(add_missing = TRUE, na = "remove")),
+    case("Capacity", capacity(1:4, plants = c("Berlin", NA, "Chicago", "Berlin")), "tavik_data_error",
+         "the tuple \\(Plants = Berlin\\) is given in rows 1 and 4", list(rows = c(1L, 4L)),
+         args = list(na = "drop", replace = FALSE))
   )
 }
 
 snapshot <- function() {
   lapply(c("Cost", "Capacity", "Demand", "PreferredPlant", "PlantManager", "Discount",
-           "HubPlant", "StartYear", "Horizon", "Plants", "Markets", "Years"), tavik_read)
+           "ModelName", "HubPlant", "StartYear", "Horizon", "Plants", "Markets", "Years"), tavik_read)
 }
 
 test_that("bad data gives a classed error naming column, row and value, and changes nothing", {
@@ -136,7 +172,10 @@ test_that("bad data gives a classed error naming column, row and value, and chan
       next
     }
     expect_match(conditionMessage(error), case$pattern, label = label)
-    expect_no_match(conditionMessage(error), "1073|-2147483648|tavikerror 8", label = label)
+    # Only a label out of the engine's range names the range.
+    if (is.null(case$fields$reason) || case$fields$reason != "integer_range") {
+      expect_no_match(conditionMessage(error), "1073|-2147483648|tavikerror 8", label = label)
+    }
     for (field in names(case$fields)) {
       expect_identical(error[[field]], case$fields[[field]], label = paste(label, field))
     }

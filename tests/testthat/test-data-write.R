@@ -181,12 +181,11 @@ test_that("bad input leaves the identifier and its sets as they were", {
                "Couldn't find set element with label m9 in Set Markets", fixed = TRUE,
                class = "Tavik::TavikException")
 
-  # A label the engine refuses to add is missing like in mode 0.
+  # A label the engine refuses to add: the engine's own error.
   cost <- get_data("Cost")
   sim_fault("TavikSetAddElementRecursiveW", nth = 0L)
-  expect_error(set_data(bad[[1]][[2]], "Cost", 1L),
-               "Couldn't find set element with label Paris in Set Plants", fixed = TRUE,
-               class = "Tavik::TavikException")
+  expect_error(set_data(bad[[1]][[2]], "Cost", 1L), "tavikerror 99: injected fault",
+               fixed = TRUE, class = "Tavik::TavikException")
   expect_identical(get_data("Cost"), cost)
 })
 

@@ -57,14 +57,26 @@ test_that("a refused write keeps the identifier's data and sets", {
   }
 })
 
+test_that("a label the engine can't take is refused before any label is added", {
+  open_project()
+  demand <- get_data("Demand")
+  # The engine numbers no integer as small as NA's.
+  later <- frame(Markets = "m1", Years = c(2031L, NA), Demand = 1:2)
+  expect_error(set_data(later, "Demand", 1L),
+               "Can't add the label -2147483648 to Set Years (integer_range)", fixed = TRUE)
+  expect_identical(get_data("Demand"), demand)
+  expect_false(has_label("StartYear", 2031L))
+})
+
 test_that("labels added before the engine refused another one stay", {
   open_project()
   demand <- get_data("Demand")
-  # The engine takes the year 2031 but no integer as large as NA's.
-  later <- frame(Markets = "m1", Years = c(2031L, NA), Demand = 1:2)
-  expect_error(set_data(later, "Demand", 1L), "label -2147483648 in Set Years", fixed = TRUE)
+  sim_fault("TavikSetAddElementRecursiveW", nth = 2L, code = 31L, text = "set is full")
+  later <- frame(Markets = "m1", Years = c(2031L, 2032L), Demand = 1:2)
+  expect_error(set_data(later, "Demand", 1L), "tavikerror 31: set is full", fixed = TRUE)
   expect_identical(get_data("Demand"), demand)
   expect_true(has_label("StartYear", 2031L))
+  expect_false(has_label("StartYear", 2032L))
 })
 
 close_project()

@@ -169,8 +169,8 @@ expected_results <- function(objects) {
     data.frame(call = 'SetData(x, "Discount", 0)', object = "factor_na_level", result = "value"),
     expand.grid(call = 'SetData(x, "Capacity", 0)', object = frames, result = "value",
                 stringsAsFactors = FALSE),
-    # The R function refuses Inf and NaN for integers.
-    expand.grid(call = 'tavik_write(x, "Capacity")', object = c("frame_no_rows", "frame_duplicates"),
+    # The R function refuses Inf and NaN for integers, and a tuple given twice.
+    expand.grid(call = 'tavik_write(x, "Capacity")', object = "frame_no_rows",
                 result = "value", stringsAsFactors = FALSE)
     # with_tavik_project() and local_tavik_project() refuse in every case:
     # each case starts with a project open, which they leave alone.
