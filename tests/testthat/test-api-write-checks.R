@@ -64,7 +64,7 @@ bad_write_cases <- function() {
          "column 'Plants' has NA in row 2", list(row = 2L)),
     case("Cost", cost(c(1, NA)), "tavik_data_error", "column 'Cost' has NA in row 2",
          list(column = "Cost", row = 2L, problem = "na")),
-    case("Cost", cost(c(NaN, 1)), "tavik_data_error", "column 'Cost' has NA in row 1"),
+    case("Cost", cost(c(NaN, 1)), "tavik_data_error", "column 'Cost' has NaN in row 1"),
     case("PlantManager", frame(Plants = "Berlin", PlantManager = NA_character_),
          "tavik_data_error", "column 'PlantManager' has NA in row 1"),
     case("Demand", frame(Markets = "m1", Years = c(2024L, NA), Demand = 1), "tavik_data_error",
