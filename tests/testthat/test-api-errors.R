@@ -29,6 +29,16 @@ check_conditions <- function(cases, env = parent.frame()) {
   }
 }
 
+# Identifiers whose type and storage codes the package does not know.
+odd_project <- function() {
+  path <- file.path(tempdir(), "odd.tvp")
+  if (!file.exists(path)) {
+    writeLines(c("set S = { a }", "parameter Odd(S) type=99 = { a : 1 }",
+                 "parameter Weird(S) storage=9"), path)
+  }
+  path
+}
+
 test_that("engine refusals are worded from the engine's code and text and what the identifier holds", {
   on.exit(close_project())
   cost <- frame(Plants = c("Amsterdam", "Amsterdam", "Berlin", "Berlin", "Chicago", "New York"),
@@ -39,9 +49,10 @@ test_that("engine refusals are worded from the engine's code and text and what t
       sim_fault(entry, nth = nth)
     }
   }
-  case <- function(label, call, setup, class, message, fields = list(), record = list()) {
+  case <- function(label, call, setup, class, message, fields = list(), record = list(),
+                   project = NULL) {
     list(label = label, call = call, setup = setup, class = class, message = message,
-         fields = fields, record = record)
+         fields = fields, record = record, project = project)
   }
   cases <- list(
     case("read refused", quote(tavik_read("Cost")),
@@ -93,7 +104,16 @@ test_that("engine refusals are worded from the engine's code and text and what t
     case("an element number outside its set", quote(tavik_read("Cost")),
          function() sim_switch("next_out_of_range"), "tavik_engine_error",
          "Can't read 'Cost': Couldn't find set element number 1049580 in Set Plants.",
-         list(code = NA_integer_), list(kind = "unknown"))
+         list(code = NA_integer_), list(kind = "unknown")),
+    # Failures of the package's own code come the same way, with all fields.
+    case("an identifier type the package can't read", quote(tavik_read("Odd")), function() NULL,
+         "tavik_engine_error", "Can't read 'Odd': unsported identifier type for 'Odd'.",
+         list(identifier = "Odd", code = NA_integer_, restored = FALSE),
+         list(kind = "error", row = NA_integer_, column = NA_integer_), project = odd_project()),
+    case("a storage the package can't write",
+         quote(tavik_write(frame(S = "a", Weird = 1), "Weird")), function() NULL,
+         "tavik_engine_error", "Can't write 'Weird': Unsupported storage type.",
+         list(text = "Unsupported storage type"), list(kind = "error"), project = odd_project())
   )
   check_conditions(cases)
 })
