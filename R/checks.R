@@ -67,6 +67,10 @@ describe <- function(x) {
   if (is.atomic(x) && length(x) == 1L && is.na(x)) {
     return("NA")
   }
+  if (!is.null(dim(x))) {
+    d <- dim(x)
+    return(sprintf("a %s %s", paste(d, collapse = " x "), if (length(d) == 2L) "matrix" else "array"))
+  }
   kind <- class(x)[[1L]]
   article <- if (grepl("^[aeiouAEIOU]", kind)) "an" else "a"
   if (is.atomic(x)) {

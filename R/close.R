@@ -43,7 +43,7 @@ tavik_close <- function() {
       class = c("tavik_library_lost", "warning", "condition"),
       list(message = paste0("The project is closed, but no engine library is loaded.",
                             lost_library_note()),
-           call = NULL, path = lost_library()$path)
+           call = user_call(), path = lost_library()$path)
     ))
   }
   invisible(closed)

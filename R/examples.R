@@ -28,8 +28,8 @@
 tavik_example_engine <- function() {
   path <- system.file("engine", "libtavik3.dll", package = "tavik4r")
   if (!nzchar(path)) {
-    stop("The simulated engine is not installed with tavik4r; reinstall the package.",
-         call. = FALSE)
+    tavik_abort("The simulated engine is not installed with tavik4r; reinstall the package.",
+                "tavik_library_not_found", path = path)
   }
   path
 }
@@ -54,13 +54,12 @@ tavik_example_engine <- function() {
 #' basename(project)
 #' cat(head(readLines(project), 12), sep = "\n")
 tavik_example_project <- function(name = "transport") {
-  if (!is.character(name) || length(name) != 1L || is.na(name)) {
-    stop("`name` must be a single string.", call. = FALSE)
-  }
+  check_string(name, "name")
   available <- example_project_names()
   if (!name %in% available) {
-    stop(sprintf("No example project '%s'. Available: %s.", name,
-                 paste(available, collapse = ", ")), call. = FALSE)
+    tavik_abort(sprintf("`name` must name an example project, not \"%s\". Available: %s.",
+                        name, paste(available, collapse = ", ")),
+                "tavik_argument_error")
   }
   system.file("projects", paste0(name, ".tvp"), package = "tavik4r")
 }

@@ -32,33 +32,11 @@
 #'
 #' @section Errors:
 #' Every error the functions raise inherits from `tavik_error`, with a class
-#' that says what went wrong and fields to act on:
-#' * `tavik_argument_error`: a wrong argument;
-#' * `tavik_library_not_found` and `tavik_library_load_error` (fields `path`,
-#'   `reason`, `missing`): an engine library that is missing, does not load
-#'   or lacks engine entry points;
-#' * `tavik_no_engine`, `tavik_no_project`: call [tavik_load()] or
-#'   [tavik_open()] first;
-#' * `tavik_project_error` (fields `path`, `code`, `text`), with
-#'   `tavik_project_not_found` for a missing file: a project the engine
-#'   can't open, with the engine's reason;
-#' * `tavik_close_refused` (also `tavik_project_error`): the engine would not
-#'   close the project; try again or call [tavik_unload()];
-#' * `tavik_project_already_open` (field `path`): [tavik_load()],
-#'   [tavik_open()], [tavik_load_and_open()], [with_tavik_project()] and
-#'   [local_tavik_project()] leave an open project alone;
-#' * `tavik_unknown_identifier` (fields `identifier`, `code`, `text`);
-#' * `tavik_label_error` (fields `identifier`, `set`, `column`, `row`,
-#'   `label`): a label not in its set;
-#' * `tavik_data_error` (fields `identifier`, `column`, `row`, `value`,
-#'   `problem`): data that does not fit the identifier;
-#' * `tavik_engine_error` (fields `identifier`, `code`, `text`,
-#'   `restored`): the engine refused.
-#'
-#' Where an underlying condition exists, such as the engine's fault record
-#' or a C++ exception, it is the field `parent`. Errors that R itself raises
-#' during a transfer (an interrupt, a time limit, memory) reach the caller as
-#' they are.
+#' that says what went wrong (`tavik_data_error`, `tavik_label_error`,
+#' `tavik_engine_error`, ...), fields to act on and the call you made.
+#' [tavik_error] lists every class with its fields. Errors that R itself
+#' raises during a transfer (an interrupt, a time limit) reach the caller
+#' as they are.
 #'
 #' @section Standard output:
 #' The engine binding writes a few diagnostic lines, such as the path of an

@@ -57,25 +57,51 @@ check_frame_shape <- function(data, description, identifier) {
       sprintf(
         paste0(
           "it runs over %d set%s (%s), so the data frame needs %d columns, one per set ",
-          "and the values (%s), not %d."
+          "and the values (%s), not %d.%s"
         ),
         dimension, if (dimension == 1L) "" else "s", listing(description$sets),
-        dimension + 1L, listing(description$columns), length(data)
+        dimension + 1L, listing(description$columns), length(data),
+        odd_columns(names(data), description)
       ),
       problem = "shape"
     )
   }
-  rows <- lengths(unclass(data), use.names = FALSE)
+  # A column that is a matrix or a data frame has as many rows as it says,
+  # not as many as its length.
+  rows <- vapply(unclass(data), function(x) as.double(NROW(x)), double(1), USE.NAMES = FALSE)
   uneven <- which(rows != rows[[1L]])
   if (length(uneven)) {
     abort_data(
       identifier,
-      sprintf("the data frame's columns differ in length: '%s' has %d rows, '%s' has %d.",
-              names(data)[[1L]], rows[[1L]], names(data)[[uneven[[1L]]]], rows[[uneven[[1L]]]]),
+      sprintf("the data frame's columns differ in length: '%s' has %s rows, '%s' has %s.",
+              names(data)[[1L]], format_count(rows[[1L]]), names(data)[[uneven[[1L]]]],
+              format_count(rows[[uneven[[1L]]]])),
       column = names(data)[[uneven[[1L]]]], problem = "shape"
     )
   }
   invisible(data)
+}
+
+# Which columns are missing or extra, where the names tell.
+odd_columns <- function(column_names, description) {
+  if (is.null(column_names)) {
+    return("")
+  }
+  columns <- description$columns
+  forms <- column_forms(columns)
+  known <- !is.na(column_names) & (column_names %in% columns | column_names %in% forms)
+  if (!any(known)) {
+    return("")
+  }
+  missing <- columns[!columns %in% column_names & !forms %in% column_names]
+  if (length(column_names) < length(columns) && length(missing)) {
+    return(sprintf(" Missing: %s.", quoted(missing)))
+  }
+  if (length(column_names) > length(columns) && any(!known)) {
+    extra <- column_names[!known]
+    return(sprintf(" %s %s not one of them.", quoted(extra), if (length(extra) == 1L) "is" else "are"))
+  }
+  ""
 }
 
 listing <- function(x) {

@@ -18,6 +18,14 @@ value_kind <- function(description) {
 # `where` names the column ("column 'Cost'") or says "the value" for a
 # scalar; `target` says what takes the values ("the set Plants", "Cost").
 check_kind <- function(x, kind, identifier, where, target, column = NA_character_) {
+  if (!is.null(dim(x))) {
+    abort_data(
+      identifier,
+      sprintf("%s is %s, not a vector: give one %s per row.", where, shape_name(x),
+              if (kind %in% c("label", "integer_label")) "label" else "value"),
+      column = column, problem = "type"
+    )
+  }
   plain_number <- (is.double(x) || is.integer(x)) && !is.object(x)
   ok <- switch(kind,
     label = , string = is.character(x) || is.factor(x),
@@ -29,7 +37,11 @@ check_kind <- function(x, kind, identifier, where, target, column = NA_character
     return(invisible(x))
   }
   wanted <- switch(kind,
-    label = "has text labels: give character or factor values (as.character() converts numbers)",
+    label = paste0(
+      "has text labels: give character or factor values. as.character() of numbers can't ",
+      "give back labels such as 007 or 1e5: read such labels as text (for example with ",
+      "colClasses = \"character\")"
+    ),
     string = "takes texts: give character or factor values",
     integer_label = paste0("is a set of integers: give integer or whole-number values",
                            if (is.factor(x) || is.character(x)) {
@@ -52,6 +64,15 @@ type_name <- function(x) {
   if (is.object(x)) paste(class(x), collapse = "/") else typeof(x)
 }
 
+# "a data frame with 2 columns", "a 3 x 2 matrix", "a 2 x 2 x 2 array".
+shape_name <- function(x) {
+  if (is.data.frame(x)) {
+    return(sprintf("a data frame with %d column%s", length(x), if (length(x) == 1L) "" else "s"))
+  }
+  d <- dim(x)
+  sprintf("a %s %s", paste(d, collapse = " x "), if (length(d) == 2L) "matrix" else "array")
+}
+
 # Positions that count as NA: NA and NaN, and a factor's NA level.
 na_mask <- function(x) {
   if (is.factor(x) && anyNA(levels(x))) {
@@ -69,49 +90,95 @@ has_na <- function(x) {
   anyNA(x)
 }
 
-# Whole numbers within the 32-bit integers, as integers.
+# Whole numbers within the 32-bit integers, as integers; labels of a set of
+# integers also within what the engine takes for one (v + 1073741822 must
+# fit a 32-bit integer). Every bad cell of the first kind met is counted.
 check_whole <- function(x, kind, identifier, where, target, column, rows) {
   if (!is.double(x)) {
-    return(if (is.logical(x)) as.integer(x) else x)
+    x <- if (is.logical(x)) as.integer(x) else x
+    check_label_range(x, kind, identifier, where, target, column, rows)
+    return(x)
   }
   # A conversion that does not give the number back is a fraction or beyond
   # the 32-bit range (NA); NA in `x` was refused or dropped before.
   whole <- suppressWarnings(as.integer(x))
   bad <- is.na(whole) | whole != x
   if (any(bad)) {
-    i <- which(bad)[[1L]]
     what <- if (kind == "integer") sprintf("%s takes integers", target) else
       sprintf("%s is a set of integers", target)
-    problem <- if (is.finite(x[[i]]) && abs(trunc(x[[i]])) <= .Machine$integer.max) {
-      sprintf("%s has %s%s, but %s: round the values first", where,
-              format(x[[i]], digits = 15), row_note(rows, i), what)
+    inside <- is.finite(x) & abs(trunc(x)) <= .Machine$integer.max
+    i <- which(bad)[[1L]]
+    same <- which(bad & inside == inside[[i]])
+    problem <- if (inside[[i]]) {
+      sprintf("%s has %s, but %s: round the values first", where,
+              cells_text(x, same, rows, "fractions"), what)
     } else {
-      sprintf("%s has %s%s, beyond the 32-bit integers (at most %d in size), but %s", where,
-              format(x[[i]], digits = 15), row_note(rows, i), .Machine$integer.max, what)
+      sprintf("%s has %s, beyond the 32-bit integers (at most %d in size), but %s", where,
+              cells_text(x, same, rows, "numbers"), .Machine$integer.max, what)
     }
     abort_data(identifier, paste0(problem, "."), column = column, row = user_row(rows, i),
-               value = x[[i]], problem = "integer")
+               value = x[[i]], problem = "integer", rows = user_rows(rows, same))
   }
+  check_label_range(whole, kind, identifier, where, target, column, rows)
   whole
+}
+
+# The integers a set of integers can hold.
+integer_label_range <- c(-1073741821L, 1073741825L)
+
+check_label_range <- function(x, kind, identifier, where, target, column, rows) {
+  if (kind != "integer_label") {
+    return(invisible(x))
+  }
+  outside <- which(x < integer_label_range[[1L]] | x > integer_label_range[[2L]])
+  if (length(outside)) {
+    # A label the engine can't take into its set, found before any label is
+    # added: a label error, as the engine's own check would give.
+    first <- x[[outside[[1L]]]]
+    tavik_abort(
+      sprintf("Can't write '%s': %s has %s, outside the integers %s can hold (%d to %d).",
+              identifier, where, cells_text(x, outside, rows, "labels"), target,
+              integer_label_range[[1L]], integer_label_range[[2L]]),
+      "tavik_label_error",
+      identifier = identifier, set = sub("^the (range )?set ", "", target), column = column,
+      row = user_row(rows, outside[[1L]]), label = format(first, scientific = FALSE),
+      value = first, reason = "integer_range", problem = "range", rows = user_rows(rows, outside)
+    )
+  }
+  invisible(x)
+}
+
+# "4.7 in row 2", or "fractions in 3 rows: 2, 4, 5 (4.7 in row 2)"; for a
+# scalar (rows NA) just the value.
+cells_text <- function(x, cells, rows, plural) {
+  first <- show_number(x[[cells[[1L]]]])
+  if (identical(rows, NA)) {
+    return(first)
+  }
+  at <- user_rows(rows, cells)
+  if (length(cells) == 1L) {
+    return(sprintf("%s in row %d", first, at))
+  }
+  sprintf("%s in %s (%s in row %d)", plural, rows_text(at), first, at[[1L]])
 }
 
 # `rows` maps the rows left after na = "drop" to the user's rows (NULL when
 # none were dropped); row numbers in messages are always the user's.
 user_row <- function(rows, i) {
-  if (is.na(i)) NA_integer_ else if (is.null(rows)) as.integer(i) else rows[[i]]
+  if (is.na(i) || identical(rows, NA)) NA_integer_ else if (is.null(rows)) as.integer(i) else rows[[i]]
 }
 
-row_note <- function(rows, i) {
-  if (identical(rows, NA)) "" else sprintf(" in row %d", user_row(rows, i))
+user_rows <- function(rows, i) {
+  if (identical(rows, NA)) NA_integer_ else if (is.null(rows)) as.integer(i) else rows[i]
 }
 
 abort_data <- function(identifier, problem_text, column = NA_character_, row = NA_integer_,
-                       value = NULL, problem, parent = NULL) {
+                       value = NULL, problem, parent = NULL, ...) {
   tavik_abort(
     sprintf("Can't write '%s': %s", identifier, problem_text),
     "tavik_data_error",
     identifier = identifier, column = column, row = row, value = value,
-    problem = problem, parent = parent
+    problem = problem, parent = parent, ...
   )
 }
 

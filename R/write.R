@@ -11,9 +11,10 @@
 #' identifier's sets (`Plants`, `Markets`; a set used twice as `Cities` and
 #' `Cities.1`), they are matched by name, in any order, and the remaining
 #' column holds the values. The names `data.frame()` makes of them match
-#' too (`Plant.Area` for a set `Plant-Area`, `X2ndSet` for `2ndSet`). When no column is named after one of its sets,
-#' columns are taken by position: the label columns in the order of the
-#' identifier's sets, then the values. Columns named after some of its sets
+#' too (`Plant.Area` for a set `Plant-Area`, `X2ndSet` for `2ndSet`). When
+#' no column is named after one of its sets, columns are taken by position:
+#' the label columns in the order of the identifier's sets, then the
+#' values. Columns named after some of its sets
 #' but not covering them exactly are an error. [tavik_describe()] gives the
 #' names in `columns`.
 #'
@@ -22,7 +23,8 @@
 #' silently:
 #' * labels of a set of text labels: character or factor (a factor by its
 #'   labels); labels of a set of integers (a subset of `Integers`): integers
-#'   or whole numbers;
+#'   or whole numbers from -1073741821 to 1073741825, the integers a set
+#'   can hold;
 #' * numeric values: numbers or logicals (`TRUE` is 1, `FALSE` 0); integer
 #'   values: integers, logicals or whole numbers within the 32-bit range;
 #'   not a factor, `Date`, `POSIXct`, `difftime`, complex or text;
@@ -35,7 +37,9 @@
 #' @section Missing values:
 #' `NA` (and `NaN`) is not a value the engine can hold. With `na = "error"`
 #' (the default) an `NA` label, value or text is an error naming the column
-#' and the row. With `na = "drop"` such rows are left out of the write: with
+#' and the rows. A logical column or value that is all `NA` (what
+#' `data.frame(x = NA)` gives) is missing data whatever the type of the
+#' values. With `na = "drop"` such rows are left out of the write: with
 #' `replace = TRUE` their tuples end up with no value, with `replace =
 #' FALSE` they keep what they had. For a scalar, `"drop"` writes nothing.
 #'
@@ -68,14 +72,16 @@
 #'   others as they are (a zero or `""` there removes the tuple).
 #' @param na What an `NA` in `data` means: `"error"` (the default) or
 #'   `"drop"` (leave the row out).
-#' @return `data`, invisibly. Errors, all inheriting from `tavik_error`:
+#' @return `data`, invisibly. Errors, all inheriting from `tavik_error` (see
+#' [tavik_error] for their fields):
 #' * `tavik_argument_error`: a wrong argument, or an identifier that can't be
 #'   written (a set or an index);
 #' * `tavik_no_project`: no project is open;
 #' * `tavik_unknown_identifier`: the project has no such identifier;
 #' * `tavik_data_error`: the data does not fit: fields `identifier`,
 #'   `column` (the column's name), `row`, `value` and `problem` (`"shape"`,
-#'   `"columns"`, `"type"`, `"na"`, `"integer"` or `"text"`);
+#'   `"columns"`, `"type"`, `"na"`, `"integer"`, `"range"` or `"text"`);
+#'   where several cells have the problem, `rows` holds their rows;
 #' * `tavik_label_error`: a label that the set lacks, or an element value
 #'   that is not in the range set: fields `identifier`, `set`, `column`,
 #'   `row` and `label`, as you wrote them;
@@ -170,6 +176,7 @@ prepare_frame <- function(data, description, identifier, na) {
                if (is.na(description$range)) identifier else sprintf("the range set %s", description$range))
   wheres <- sprintf("column '%s'", names)
   for (i in seq_along(columns)) {
+    columns[[i]] <- as_kind(columns[[i]], kinds[[i]])
     check_kind(columns[[i]], kinds[[i]], identifier, wheres[[i]], targets[[i]], names[[i]])
   }
 
@@ -191,17 +198,8 @@ prepare_frame <- function(data, description, identifier, na) {
     }
     if (any(with_na) && na != "drop") {
       i <- which(with_na)[[1L]]
-      row <- which(na_mask(columns[[i]]))[[1L]]
-      abort_data(
-        identifier,
-        sprintf(
-          "%s has NA in row %d.\nGive %s, leave the row out, or use na = \"drop\"%s.",
-          wheres[[i]], row,
-          if (i <= dimension) "the label" else "a value",
-          if (i <= dimension) "" else " (or na = \"remove\" to remove the tuple)"
-        ),
-        column = names[[i]], row = row, value = columns[[i]][row], problem = "na"
-      )
+      abort_na(identifier, wheres[[i]], names[[i]], columns[[i]],
+               if (i <= dimension) "the label" else "a value (or na = \"remove\" to remove the tuple)")
     }
     if (any(with_na)) {
       keep <- !Reduce(`|`, lapply(columns[with_na], na_mask))
@@ -235,6 +233,7 @@ prepare_scalar <- function(data, description, identifier, na) {
   }
   kind <- value_kind(description)
   target <- if (is.na(description$range)) identifier else sprintf("the range set %s", description$range)
+  data <- as_kind(data, kind)
   check_kind(data, kind, identifier, "the value", target)
   check_factor(data, identifier, NA_character_)
   if (has_na(data)) {
@@ -247,7 +246,7 @@ prepare_scalar <- function(data, description, identifier, na) {
     }
     abort_data(
       identifier,
-      paste0("the value is NA. Give a value, use na = \"remove\" to clear the scalar, ",
+      paste0("the value is ", na_word(data), ". Give a value, use na = \"remove\" to clear the scalar, ",
              "or na = \"drop\" to leave it as it is."),
       value = data, problem = "na"
     )

@@ -31,7 +31,8 @@ others as they are (a zero or \code{""} there removes the tuple).}
 \code{"drop"} (leave the row out).}
 }
 \value{
-\code{data}, invisibly. Errors, all inheriting from \code{tavik_error}:
+\code{data}, invisibly. Errors, all inheriting from \code{tavik_error} (see
+\link{tavik_error} for their fields):
 \itemize{
 \item \code{tavik_argument_error}: a wrong argument, or an identifier that can't be
 written (a set or an index);
@@ -39,7 +40,8 @@ written (a set or an index);
 \item \code{tavik_unknown_identifier}: the project has no such identifier;
 \item \code{tavik_data_error}: the data does not fit: fields \code{identifier},
 \code{column} (the column's name), \code{row}, \code{value} and \code{problem} (\code{"shape"},
-\code{"columns"}, \code{"type"}, \code{"na"}, \code{"integer"} or \code{"text"});
+\code{"columns"}, \code{"type"}, \code{"na"}, \code{"integer"}, \code{"range"} or \code{"text"});
+where several cells have the problem, \code{rows} holds their rows;
 \item \code{tavik_label_error}: a label that the set lacks, or an element value
 that is not in the range set: fields \code{identifier}, \code{set}, \code{column},
 \code{row} and \code{label}, as you wrote them;
@@ -63,9 +65,10 @@ Give one label column per set of the identifier and a value column, as
 identifier's sets (\code{Plants}, \code{Markets}; a set used twice as \code{Cities} and
 \code{Cities.1}), they are matched by name, in any order, and the remaining
 column holds the values. The names \code{data.frame()} makes of them match
-too (\code{Plant.Area} for a set \code{Plant-Area}, \code{X2ndSet} for \verb{2ndSet}). When no column is named after one of its sets,
-columns are taken by position: the label columns in the order of the
-identifier's sets, then the values. Columns named after some of its sets
+too (\code{Plant.Area} for a set \code{Plant-Area}, \code{X2ndSet} for \verb{2ndSet}). When
+no column is named after one of its sets, columns are taken by position:
+the label columns in the order of the identifier's sets, then the
+values. Columns named after some of its sets
 but not covering them exactly are an error. \code{\link[=tavik_describe]{tavik_describe()}} gives the
 names in \code{columns}.
 }
@@ -77,7 +80,8 @@ silently:
 \itemize{
 \item labels of a set of text labels: character or factor (a factor by its
 labels); labels of a set of integers (a subset of \code{Integers}): integers
-or whole numbers;
+or whole numbers from -1073741821 to 1073741825, the integers a set
+can hold;
 \item numeric values: numbers or logicals (\code{TRUE} is 1, \code{FALSE} 0); integer
 values: integers, logicals or whole numbers within the 32-bit range;
 not a factor, \code{Date}, \code{POSIXct}, \code{difftime}, complex or text;
@@ -93,7 +97,9 @@ texts marked as \code{"bytes"} are refused.
 
 \code{NA} (and \code{NaN}) is not a value the engine can hold. With \code{na = "error"}
 (the default) an \code{NA} label, value or text is an error naming the column
-and the row. With \code{na = "drop"} such rows are left out of the write: with
+and the rows. A logical column or value that is all \code{NA} (what
+\code{data.frame(x = NA)} gives) is missing data whatever the type of the
+values. With \code{na = "drop"} such rows are left out of the write: with
 \code{replace = TRUE} their tuples end up with no value, with \code{replace = FALSE} they keep what they had. For a scalar, \code{"drop"} writes nothing.
 }
 

@@ -146,13 +146,15 @@ SEXP record(const std::vector<Field>& fields) {
   });
 }
 
-}  // namespace
-
-SEXP faultRecord(const Tavik::TavikException& exception,
-                 const std::wstring& identifier) {
-  const Tavik::TavikFault& fault = exception.fault();
+// Every record has the same fields, whatever its kind. A fault of no known
+// kind, or a failure of another type, has only its description to give as
+// its text.
+SEXP recordOf(const Tavik::TavikFault& fault, const std::string& message,
+              const std::wstring& identifier) {
   const bool label = fault.kind == Tavik::TavikFault::Label ||
                      fault.kind == Tavik::TavikFault::BadLabel;
+  const bool described = fault.kind == Tavik::TavikFault::Unknown ||
+                         fault.kind == Tavik::TavikFault::Error;
   std::vector<std::wstring> addedSets, addedLabels;
   for (const auto& entry : fault.added) {
     addedSets.push_back(entry.first);
@@ -163,13 +165,11 @@ SEXP faultRecord(const Tavik::TavikException& exception,
   const char* holds = holdsName(fault.holds);
   // Rows and columns are one-based for R.
   return record({
-      native("message", exception.what()),
+      native("message", message),
       text("kind", true, std::string(kindName(fault.kind))),
       integer("code", fault.reported, fault.code),
-      // A fault of no known kind has only its description to give.
-      fault.kind == Tavik::TavikFault::Unknown
-          ? Field{"text", Field::Native, true, exception.what(), 0, 0}
-          : text("text", fault.reported, fault.text),
+      described ? native("text", message)
+                : text("text", fault.reported, fault.text),
       text("identifier", !name.empty(), name),
       text("set", label || !fault.set.empty(), fault.set),
       text("label", label || !fault.set.empty(), fault.label),
@@ -192,16 +192,17 @@ SEXP faultRecord(const Tavik::TavikException& exception,
   });
 }
 
+}  // namespace
+
+SEXP faultRecord(const Tavik::TavikException& exception,
+                 const std::wstring& identifier) {
+  return recordOf(exception.fault(), exception.what(), identifier);
+}
+
 SEXP errorRecord(const std::exception& exception, const char* problem,
                  const std::wstring& identifier) {
-  const std::string what = exception.what();
-  return record({
-      native("message", what),
-      text("kind", true, std::string("error")),
-      integer("code", false, 0),
-      Field{"text", Field::Native, true, what, 0, 0},
-      text("identifier", !identifier.empty(), identifier),
-      text("problem", *problem != '\0', std::string(problem)),
-      flag("restored", false),
-  });
+  Tavik::TavikFault fault;
+  fault.kind = Tavik::TavikFault::Error;
+  fault.problem = problem;
+  return recordOf(fault, exception.what(), identifier);
 }

@@ -1,7 +1,7 @@
 # Label columns are named exactly after their sets, whatever characters the
 # set names hold, and a frame read is written back as it is; frames built
-# with data.frame() (syntactic names) are matched too. In the locale the
-# tests run in and in the C locale.
+# with data.frame() (syntactic names) are matched too. In a UTF-8 locale
+# and in the C locale.
 
 # Sets whose names are not syntactic R names: a dash, a leading digit, a
 # scope, letters outside ASCII (one set used twice).
@@ -29,7 +29,9 @@ names_project <- function() {
 # a fresh process, in the locale given.
 names_round_trip <- function(engine, project, locale) {
   library(tavik4r)
-  if (!is.null(locale)) Sys.setlocale("LC_CTYPE", locale)
+  if (!nzchar(suppressWarnings(Sys.setlocale("LC_CTYPE", locale)))) {
+    return(NULL)
+  }
   tavik_load_and_open(engine, project)
   on.exit(tavik_close())
   flow <- tavik_read("Flow")
@@ -42,7 +44,7 @@ names_round_trip <- function(engine, project, locale) {
   tavik_write(built, "Flow")
   after_built <- tavik_read("Flow")
   tavik_write(data.frame(as.list(pick)), "Pick")
-  list(columns = tavik_describe("Flow")$columns, flow = flow,
+  list(utf8 = l10n_info()[["UTF-8"]], columns = tavik_describe("Flow")$columns, flow = flow,
        pick_columns = tavik_describe("Pick")$columns, pick = pick,
        after_exact = after_exact, built_names = names(built), after_built = after_built,
        pick_after = tavik_read("Pick"))
@@ -55,11 +57,14 @@ test_that("label columns carry their sets' exact names and round-trip in any loc
                     names = columns, class = "data.frame", row.names = 1:2)
   pick <- structure(list("p1", "s2"), names = c("Plant-Area", "2ndSet"), class = "data.frame",
                     row.names = 1L)
-  for (locale in list(NULL, "C")) {
-    label <- if (is.null(locale)) "test locale" else "C locale"
+  ran <- character()
+  for (locale in c("C.UTF-8", "en_US.UTF-8", "C")) {
+    label <- paste(locale, "locale")
     result <- run_fresh(names_round_trip,
                         args = list(engine = engine_path(), project = names_project(),
                                     locale = locale))
+    if (is.null(result)) next
+    ran <- c(ran, if (result$utf8) "UTF-8" else "other")
     expect_identical(result$columns, columns, label = label)
     expect_identical(result$flow, flow, label = label)
     expect_identical(result$pick_columns, names(pick), label = label)
@@ -70,4 +75,5 @@ test_that("label columns carry their sets' exact names and round-trip in any loc
     expect_identical(result$after_built, flow, label = label)
     expect_identical(result$pick_after, pick, label = label)
   }
+  expect_true(all(c("UTF-8", "other") %in% ran), label = "a UTF-8 locale and the C locale ran")
 })
