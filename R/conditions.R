@@ -120,7 +120,6 @@ text_problem <- function(problem) {
   )
 }
 
-format_count <- function(n) format(n, big.mark = ",", scientific = FALSE, trim = TRUE)
 
 refusal_message <- function(fault, identifier, action) {
   if (fault$kind %in% c("error", "unknown")) {

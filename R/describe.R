@@ -29,11 +29,15 @@
 #'   then the value column, named after the identifier (after the range set
 #'   for element values). Empty for scalars, sets and indices.
 #'
-#' For several names, a list of these, named by the identifiers.
+#' For several names, a list of these of class `tavik_descriptions`, named
+#' by the identifiers, which prints as a table of one line per identifier.
+#' [as.data.frame()][as.data.frame.tavik_description] turns one description
+#' or several into a data frame.
 #'
 #' An unknown name is an error of class `tavik_unknown_identifier`; with no
 #' project open the error has the class `tavik_no_project`.
-#' @seealso [tavik_read()], [tavik_write()].
+#' @seealso [tavik_read()], [tavik_write()],
+#'   [as.data.frame.tavik_description()].
 #' @export
 #' @examples
 #' tavik_load_and_open(tavik_example_engine(), tavik_example_project())
@@ -41,6 +45,7 @@
 #' tavik_describe("Years")
 #' tavik_describe("PreferredPlant")$range
 #' tavik_describe("Cost")$columns
+#' tavik_describe(c("Cost", "Discount", "PreferredPlant", "Plants"))
 #' tavik_close()
 tavik_describe <- function(identifier) {
   check_names(identifier, "identifier")
@@ -50,7 +55,7 @@ tavik_describe <- function(identifier) {
   }
   descriptions <- lapply(identifier, function(name) new_description(describe_identifier(name)))
   names(descriptions) <- identifier
-  descriptions
+  new_descriptions(descriptions)
 }
 
 # The engine's view of an identifier (the list of the Describe routine), or
@@ -105,7 +110,7 @@ new_description <- function(d) {
 #' @export
 format.tavik_description <- function(x, ...) {
   listing <- function(v) if (length(v)) paste(v, collapse = ", ") else "none"
-  stored <- if (is.na(x$count)) "unknown" else format(x$count, big.mark = ",")
+  stored <- format_count(x$count)
   heading <- sprintf("<tavik %s> %s", x$kind, x$full_name)
   if (is_set_type(x$type)) {
     labels <- if (isTRUE(x$integer_sets)) "integers" else "text labels"

@@ -11,7 +11,9 @@
 #'   it for you. [tavik_unload()] releases the engine library and any open
 #'   project with it.
 #' * [tavik_describe()] tells what an identifier is: its kind, the type of
-#'   its values, its sets, its range and how many values it holds.
+#'   its values, its sets, its range and how many values it holds;
+#'   [as.data.frame()][as.data.frame.tavik_description] makes a table of
+#'   several descriptions.
 #' * [tavik_read()] gives the data of an identifier as a data frame (one
 #'   column per index set, then the values), a scalar as a vector of length
 #'   1, and a set as its labels. [tavik_write()] replaces the data of an

@@ -19,7 +19,9 @@ project again. \code{\link[=with_tavik_project]{with_tavik_project()}} and \code
 it for you. \code{\link[=tavik_unload]{tavik_unload()}} releases the engine library and any open
 project with it.
 \item \code{\link[=tavik_describe]{tavik_describe()}} tells what an identifier is: its kind, the type of
-its values, its sets, its range and how many values it holds.
+its values, its sets, its range and how many values it holds;
+\link[=as.data.frame.tavik_description]{as.data.frame()} makes a table of
+several descriptions.
 \item \code{\link[=tavik_read]{tavik_read()}} gives the data of an identifier as a data frame (one
 column per index set, then the values), a scalar as a vector of length
 1, and a set as its labels. \code{\link[=tavik_write]{tavik_write()}} replaces the data of an

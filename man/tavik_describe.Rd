@@ -38,7 +38,10 @@ then the value column, named after the identifier (after the range set
 for element values). Empty for scalars, sets and indices.
 }
 
-For several names, a list of these, named by the identifiers.
+For several names, a list of these of class \code{tavik_descriptions}, named
+by the identifiers, which prints as a table of one line per identifier.
+\link[=as.data.frame.tavik_description]{as.data.frame()} turns one description
+or several into a data frame.
 
 An unknown name is an error of class \code{tavik_unknown_identifier}; with no
 project open the error has the class \code{tavik_no_project}.
@@ -54,8 +57,10 @@ tavik_describe("Cost")
 tavik_describe("Years")
 tavik_describe("PreferredPlant")$range
 tavik_describe("Cost")$columns
+tavik_describe(c("Cost", "Discount", "PreferredPlant", "Plants"))
 tavik_close()
 }
 \seealso{
-\code{\link[=tavik_read]{tavik_read()}}, \code{\link[=tavik_write]{tavik_write()}}.
+\code{\link[=tavik_read]{tavik_read()}}, \code{\link[=tavik_write]{tavik_write()}},
+\code{\link[=as.data.frame.tavik_description]{as.data.frame.tavik_description()}}.
 }

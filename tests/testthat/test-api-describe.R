@@ -81,3 +81,84 @@ test_that("unknown names and engine refusals are classed errors", {
                    list(code = 7L, text = "reset refused", restored = FALSE))
   expect_match(conditionMessage(error), "The engine refused to read 'Cost'")
 })
+
+test_that("descriptions become a table of one row per identifier", {
+  open_project()
+  on.exit(close_project())
+  ids <- c("Cost", "Discount", "PreferredPlant", "PlantManager", "Capacity",
+           "Plant::Area::Stock", "Plants", "Years", "p")
+  expected <- data.frame(
+    name = c("Cost", "Discount", "PreferredPlant", "PlantManager", "Capacity",
+             "Plant::Area::Stock", "Plants", "Years", "p"),
+    kind = c("parameter", "parameter", "element parameter", "string parameter", "parameter",
+             "parameter", "set", "set", "index"),
+    storage = c("double", "double", "element", "string", "integer", "double", NA, NA, NA),
+    dimension = c(2L, 0L, 1L, 1L, 1L, 1L, 1L, 1L, 1L),
+    sets = c("Plants, Markets", "", "Markets", "Plants", "Plants", "Plants", "Plants", "Years",
+             "Plants"),
+    range = c(NA, NA, "Plants", NA, NA, NA, NA, NA, NA),
+    count = c(6, 1, 3, 3, 3, 2, 4, 4, 4),
+    stringsAsFactors = FALSE
+  )
+  expect_identical(as.data.frame(tavik_describe(ids)), expected)
+  for (i in seq_along(ids)) {
+    expect_identical(as.data.frame(tavik_describe(ids[[i]])),
+                     `row.names<-`(expected[i, ], NULL), label = ids[[i]])
+  }
+  expect_identical(row.names(as.data.frame(tavik_describe(ids), row.names = ids)), ids)
+
+  sim_fault("TavikValueCard", nth = 0L)
+  unknown <- as.data.frame(tavik_describe(c("Discount", "Plants")))
+  expect_identical(unknown$count, c(NA_real_, NA_real_))
+})
+
+test_that("several descriptions stay a list named by the identifiers", {
+  open_project()
+  on.exit(close_project())
+  several <- tavik_describe(c("Cost", "Years", "Discount"))
+  expect_s3_class(several, "tavik_descriptions")
+  expect_type(several, "list")
+  expect_named(several, c("Cost", "Years", "Discount"))
+  expect_identical(several[["Years"]], tavik_describe("Years"))
+  expect_identical(several$Discount, tavik_describe("Discount"))
+  expect_identical(lapply(several, `[[`, "kind"),
+                   list(Cost = "parameter", Years = "set", Discount = "parameter"))
+  part <- several[c("Discount", "Cost")]
+  expect_s3_class(part, "tavik_descriptions")
+  expect_identical(unclass(part), unclass(several)[c("Discount", "Cost")])
+})
+
+test_that("several descriptions print as a table whose counts read alike", {
+  path <- file.path(tempdir(), "counts.tvp")
+  writeLines(c(
+    "set A = { a1..a1000 }",
+    "set B = { b1..b1000 }",
+    "set C = { c1..c100373 }",
+    "index i in A",
+    "parameter Full(i, B)",
+    "generate Full density=1 seed=1",
+    "element parameter Pick(A) in C = { a1 : c7 }",
+    "parameter Rate = 0.5"
+  ), path)
+  open_project(path)
+  on.exit(close_project())
+  expect_identical(capture.output(print(tavik_describe(c("Full", "C", "Pick", "i", "Rate")))), c(
+    "<tavik descriptions> 5 identifiers",
+    "name  kind               storage  dimension  sets  range      count",
+    "Full  parameter          double           2  A, B  -      1,000,000",
+    "C     set                -                1  C     -        100,373",
+    "Pick  element parameter  element          1  A     C              1",
+    "i     index              -                1  A     -          1,000",
+    "Rate  parameter          double           0  -     -              1"
+  ))
+  expect_match(capture.output(print(tavik_describe("Full"))), "double, 1,000,000 stored",
+               all = FALSE, fixed = TRUE)
+  sim_fault("TavikValueCard", nth = 1L)
+  expect_identical(capture.output(print(tavik_describe(c("Rate", "Full", "Pick")))), c(
+    "<tavik descriptions> 3 identifiers",
+    "name  kind               storage  dimension  sets  range      count",
+    "Rate  parameter          double           0  -     -              -",
+    "Full  parameter          double           2  A, B  -      1,000,000",
+    "Pick  element parameter  element          1  A     C              1"
+  ))
+})
