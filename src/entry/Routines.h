@@ -38,6 +38,7 @@ attribute_visible SEXP tavik4r_Open(SEXP projectPath);
 attribute_visible SEXP tavik4r_Close();
 attribute_visible SEXP tavik4r_Session();
 attribute_visible SEXP tavik4r_Unload();
+attribute_visible SEXP tavik4r_FileKind(SEXP path);
 }
 
 #endif
