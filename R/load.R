@@ -35,6 +35,7 @@
 #' try(tavik_load(not_a_library))
 #' unlink(not_a_library)
 tavik_load <- function(library) {
+  require_own_engine()
   path <- existing_library(library)
   check_engine_library(path)
   refuse_open_project("loading an engine")

@@ -20,7 +20,8 @@
 #' * [tavik_library_loads()] tests an engine library file.
 #'
 #' The engine holds one project at a time for the whole R process, and no
-#' function closes it without being asked.
+#' function closes it without being asked. A process forked from it
+#' (`parallel::mclapply()`) can't use it.
 #' `vignette("tavik4r")` walks through a session.
 #'
 #' @section The simulated engine:
@@ -47,6 +48,9 @@
 #' * `tavik_project_already_open` (field `path`): [tavik_load()],
 #'   [tavik_open()], [tavik_load_and_open()], [with_tavik_project()] and
 #'   [local_tavik_project()] leave an open project alone;
+#' * `tavik_forked_process` (field `parent`): the engine was loaded by the
+#'   process this one was forked from; load it in each worker of a PSOCK or
+#'   multisession cluster instead;
 #' * `tavik_unknown_identifier` (fields `identifier`, `code`, `text`);
 #' * `tavik_label_error` (fields `identifier`, `set`, `column`, `row`,
 #'   `label`): a label not in its set;

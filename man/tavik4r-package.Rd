@@ -29,7 +29,8 @@ after checking every label and value.
 }
 
 The engine holds one project at a time for the whole R process, and no
-function closes it without being asked.
+function closes it without being asked. A process forked from it
+(\code{parallel::mclapply()}) can't use it.
 \code{vignette("tavik4r")} walks through a session.
 }
 
@@ -60,6 +61,9 @@ close the project; try again or call \code{\link[=tavik_unload]{tavik_unload()}}
 \item \code{tavik_project_already_open} (field \code{path}): \code{\link[=tavik_load]{tavik_load()}},
 \code{\link[=tavik_open]{tavik_open()}}, \code{\link[=tavik_load_and_open]{tavik_load_and_open()}}, \code{\link[=with_tavik_project]{with_tavik_project()}} and
 \code{\link[=local_tavik_project]{local_tavik_project()}} leave an open project alone;
+\item \code{tavik_forked_process} (field \code{parent}): the engine was loaded by the
+process this one was forked from; load it in each worker of a PSOCK or
+multisession cluster instead;
 \item \code{tavik_unknown_identifier} (fields \code{identifier}, \code{code}, \code{text});
 \item \code{tavik_label_error} (fields \code{identifier}, \code{set}, \code{column}, \code{row},
 \code{label}): a label not in its set;
