@@ -2,7 +2,33 @@
 # from an entry point into an error that tells the user what to do.
 
 engine_state <- function() {
+  require_own_engine()
   .Call(tavik4r_EngineState)
+}
+
+# A process forked from the one that loaded the engine (mclapply(), a
+# multicore plan) shares the engine's open files with its parent and has
+# none of its threads: every function that reaches the engine refuses there,
+# through engine_state() or session_state(), and so does tavik_unload().
+require_own_engine <- function() {
+  parent <- .Call(tavik4r_ForkedFrom)
+  if (parent != 0) {
+    tavik_abort(
+      sprintf(
+        paste0(
+          "The Tavik engine was loaded by process %.0f, and this process is a fork of it ",
+          "(as made by parallel::mclapply() or a multicore plan): the engine can't be used in ",
+          "a forked process, since its threads and open files do not survive the fork.\n",
+          "Load the engine in each worker of a PSOCK or multisession cluster instead ",
+          "(parallel::makeCluster(), future::plan(\"multisession\"))."
+        ),
+        parent
+      ),
+      "tavik_forked_process",
+      parent = parent
+    )
+  }
+  invisible(TRUE)
 }
 
 engine_loaded <- function() {
@@ -55,6 +81,7 @@ require_project <- function() {
 
 # The loaded library and the open project as paths, NA for none.
 session_state <- function() {
+  require_own_engine()
   .Call(tavik4r_Session)
 }
 

@@ -7,7 +7,10 @@
 #'
 #' The library is tested before the current engine is touched, so a file
 #' that cannot be loaded, or that is not an engine library, leaves a loaded
-#' engine and its open project as they were. A library that does not export
+#' engine and its open project as they were. A path that names a FIFO or a
+#' device, and a library file whose headers promise more than the file holds
+#' (a download or copy cut short), are refused before the system's loader
+#' opens them, since loading them would hang or crash R. A library that does not export
 #' every engine entry point the package calls is refused, with the missing
 #' ones named.
 #'
@@ -32,6 +35,7 @@
 #' try(tavik_load(not_a_library))
 #' unlink(not_a_library)
 tavik_load <- function(library) {
+  require_own_engine()
   path <- existing_library(library)
   check_engine_library(path)
   refuse_open_project("loading an engine")
@@ -112,16 +116,14 @@ existing_library <- function(library) {
 }
 
 abort_library_load <- function(path, reason, missing = character()) {
+  advice <- if (grepl("damaged or incomplete", reason, fixed = TRUE)) {
+    "Copy or download the library again: a copy or download was cut short."
+  } else {
+    paste0("Check that the file is a Tavik engine library built for this platform ",
+           "and that the libraries it needs sit in its folder.")
+  }
   tavik_abort(
-    sprintf(
-      paste0(
-        "Can't load the engine library '%s'.\n",
-        "Reason: %s\n",
-        "Check that the file is a Tavik engine library built for this platform ",
-        "and that the libraries it needs sit in its folder."
-      ),
-      path, reason
-    ),
+    sprintf("Can't load the engine library '%s'.\nReason: %s\n%s", path, reason, advice),
     "tavik_library_load_error",
     path = path,
     reason = reason,

@@ -10,7 +10,8 @@
 #' @return `TRUE`, invisibly. Failures are errors: `tavik_project_already_open`
 #'   while a project is open (its `path` field names it), `tavik_no_engine`
 #'   when no engine library is loaded, `tavik_project_error` when the file does not
-#'   exist (with the subclass `tavik_project_not_found`) or the engine cannot
+#'   exist (with the subclass `tavik_project_not_found`), names a FIFO or a
+#'   device (which the engine would wait on or read without end) or the engine cannot
 #'   open it; then the message gives the engine's own reason, which is also
 #'   in the fields `code` and `text`. All have the class `tavik_error`.
 #' @seealso [tavik_load_and_open()], [tavik_close()], [with_tavik_project()].
@@ -82,6 +83,17 @@ existing_project <- function(project) {
         project
       ),
       c("tavik_project_not_found", "tavik_project_error"),
+      path = project
+    )
+  }
+  # The engine would wait for ever on a FIFO or read a device without end.
+  if (identical(.Call(tavik4r_FileKind, project), "device")) {
+    tavik_abort(
+      sprintf(
+        "'%s' is a FIFO or device, not a project file.\nGive the path of a project file.",
+        project
+      ),
+      "tavik_project_error",
       path = project
     )
   }

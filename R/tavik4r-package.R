@@ -22,7 +22,8 @@
 #' * [tavik_library_loads()] tests an engine library file.
 #'
 #' The engine holds one project at a time for the whole R process, and no
-#' function closes it without being asked.
+#' function closes it without being asked. A process forked from it
+#' (`parallel::mclapply()`) can't use it.
 #' `vignette("tavik4r")` walks through a session.
 #'
 #' @section The simulated engine:

@@ -16,6 +16,7 @@
 #' tavik_unload()
 #' tavik_unload() # nothing loaded: FALSE, invisibly
 tavik_unload <- function() {
+  require_own_engine()
   released <- .Call(tavik4r_Unload)
   if (is.na(released$library)) {
     return(invisible(FALSE))

@@ -28,7 +28,10 @@ that project: close it with \code{\link[=tavik_close]{tavik_close()}} first.
 \details{
 The library is tested before the current engine is touched, so a file
 that cannot be loaded, or that is not an engine library, leaves a loaded
-engine and its open project as they were. A library that does not export
+engine and its open project as they were. A path that names a FIFO or a
+device, and a library file whose headers promise more than the file holds
+(a download or copy cut short), are refused before the system's loader
+opens them, since loading them would hang or crash R. A library that does not export
 every engine entry point the package calls is refused, with the missing
 ones named.
 }

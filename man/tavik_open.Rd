@@ -15,7 +15,8 @@ describes the format the simulated engine reads.}
 \code{TRUE}, invisibly. Failures are errors: \code{tavik_project_already_open}
 while a project is open (its \code{path} field names it), \code{tavik_no_engine}
 when no engine library is loaded, \code{tavik_project_error} when the file does not
-exist (with the subclass \code{tavik_project_not_found}) or the engine cannot
+exist (with the subclass \code{tavik_project_not_found}), names a FIFO or a
+device (which the engine would wait on or read without end) or the engine cannot
 open it; then the message gives the engine's own reason, which is also
 in the fields \code{code} and \code{text}. All have the class \code{tavik_error}.
 }

@@ -1,8 +1,11 @@
 #include "engine/TavikEnvironment.h"
 
 #include <iostream>
+#include <stdexcept>
+#include <string>
 
 #include "engine/LoadedTavikAPI.h"
+#include "engine/ProcessId.h"
 // The engine state owns the identifier space, so that loading a library or
 // closing a project drops it with the engine it was made over: the one
 // include from the engine layer up into the model.
@@ -10,7 +13,11 @@
 
 namespace Tavik {
 
-TavikResources::TavikResources() : projectHandle(0) {}
+TavikResources::TavikResources() : loadedBy(0), projectHandle(0) {}
+
+bool TavikResources::inheritedByFork() const {
+  return api && loadedBy != currentProcessId();
+}
 
 TavikResources::~TavikResources() {
   tearDownSpace();
@@ -37,6 +44,7 @@ bool TavikResources::loadTavikAPI(std::wstring path) {
   }
   api = TavikAPI::getSharedTavikAPI(path);
   if (!api) return false;
+  loadedBy = currentProcessId();
   space.reset(new TavikSpace(api));
   lostLibrary.clear();
   lostReason.clear();
@@ -55,6 +63,7 @@ TavikSpace* TavikResources::getSpace() {
       std::cout << "Couldnt load libtavik3.dll" << std::endl;
       return nullptr;
     }
+    loadedBy = currentProcessId();
   }
   space.reset(new TavikSpace(api));
   return space.get();
@@ -118,12 +127,31 @@ TavikResources* resources = nullptr;
 
 TavikResources& TavikEnvironmentState::getTavikResources() {
   if (resources == nullptr) resources = new TavikResources();
+  if (resources->inheritedByFork())
+    throw std::runtime_error(
+        "The Tavik engine was loaded by process " +
+        std::to_string(resources->loadedBy) +
+        ", of which this process is a fork: the engine can't be used in a "
+        "forked process. Load it in each worker of a PSOCK or multisession "
+        "cluster instead.");
   return *resources;
+}
+
+long TavikEnvironmentState::forkedFrom() {
+  if (resources == nullptr || !resources->inheritedByFork()) return 0;
+  return resources->loadedBy;
 }
 
 // The package is being unloaded: an open project is closed while the
 // engine is intact, so the engine is left ready for whoever loads it next.
+// In a forked process the state is the parent's: nothing of it is released,
+// neither the project nor the sets' handles; the memory goes with the
+// process.
 void TavikEnvironmentState::releaseTavikResources() {
+  if (resources != nullptr && resources->inheritedByFork()) {
+    resources = nullptr;
+    return;
+  }
   if (resources != nullptr && resources->api && resources->projectHandle != 0)
     resources->closeProject();
   delete resources;

@@ -41,7 +41,13 @@ class TavikResources {
   // library. True when the engine closed the project.
   bool releaseEngine();
 
+  // Whether the engine was loaded by another process, of which this one is
+  // a fork: its state must not be used here.
+  bool inheritedByFork() const;
+
   std::shared_ptr<ITavik> api;
+  // The process that loaded api.
+  long loadedBy;
   int projectHandle;
   // The path the open project was opened from, so that messages can name
   // it; empty while none is open.
@@ -55,7 +61,12 @@ class TavikResources {
 
 class TavikEnvironmentState {
  public:
+  // Throws std::runtime_error in a process forked after the engine was
+  // loaded: the engine's threads and open files do not survive a fork.
   static TavikResources& getTavikResources();
+  // The process that loaded the engine when this one is a fork of it;
+  // 0 otherwise. Never throws.
+  static long forkedFrom();
   // Tears the state down; for the package's unload only.
   static void releaseTavikResources();
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/LibraryFileCheck.h"
 #include "engine/LibraryHandle.h"
 #include "engine/TextConversion.h"
 
@@ -31,6 +32,14 @@ bool TavikLoader::Load(std::wstring& path) {
                             " bytes long; this system takes paths of at "
                             "most " +
                             std::to_string(maxPathLength()));
+  // Checked before the system's loader opens the file: a FIFO or device
+  // would hang it, a file cut short would crash the process as it is mapped.
+  const std::string problem = libraryFileProblem(narrowPath);
+  if (!problem.empty()) {
+    StoreLastError(L"Couldn't load library" + libraryPath +
+                   L". Refused before loading: " + a2w(problem));
+    return false;
+  }
   library = openLibrary(narrowPath);
   if (library) return true;
   StoreLastError(L"Couldn't load library" + libraryPath + L". Exit with " +

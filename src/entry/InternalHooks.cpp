@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "engine/FileKind.h"
 #include "engine/LoadedTavikAPI.h"
 #include "engine/TavikEnvironment.h"
 #include "entry/ArgumentConversion.h"
@@ -41,5 +42,19 @@ extern "C" SEXP tavik4r_LostLibrary() {
   return Rcpp::CharacterVector::create(
       Rcpp::Named("path") = w2a(resources.lostLibrary),
       Rcpp::Named("reason") = w2a(resources.lostReason));
+  END_RCPP
+}
+
+// What a path names ("missing", "file", "folder" or "device"), asked without
+// opening it.
+extern "C" SEXP tavik4r_FileKind(SEXP pathSEXP) {
+  BEGIN_RCPP
+  std::wstring path = wstringArgument(pathSEXP);
+  switch (Tavik::fileKind(w2a(path))) {
+    case Tavik::FileKind::Regular: return Rcpp::wrap("file");
+    case Tavik::FileKind::Folder: return Rcpp::wrap("folder");
+    case Tavik::FileKind::Device: return Rcpp::wrap("device");
+    default: return Rcpp::wrap("missing");
+  }
   END_RCPP
 }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/FileKind.h"
 #include "engine/LibraryHandle.h"
 #include "engine/LoadedTavikAPI.h"
 #include "engine/TavikEnvironment.h"
@@ -30,7 +31,18 @@ void checkPath(const std::wstring& path, const char* what) {
                             std::to_string(Tavik::maxPathLength()));
 }
 
+// A FIFO or device would hang the engine as it reads the project. A folder
+// is the engine's to judge. A path the locale can't spell is left to it too.
+bool isDevice(const std::wstring& path) {
+  try {
+    return Tavik::fileKind(w2a(path)) == Tavik::FileKind::Device;
+  } catch (const std::runtime_error&) {
+    return false;
+  }
+}
+
 bool openInEngine(TavikResources& resources, std::wstring& projectPath) {
+  if (isDevice(projectPath)) return false;
   int handle = 0;
   if (resources.api->ProjectOpen(&projectPath[0], &handle) && handle != 0) {
     resources.projectHandle = handle;

@@ -40,6 +40,8 @@ attribute_visible SEXP tavik4r_Open(SEXP projectPath);
 attribute_visible SEXP tavik4r_Close();
 attribute_visible SEXP tavik4r_Session();
 attribute_visible SEXP tavik4r_Unload();
+attribute_visible SEXP tavik4r_FileKind(SEXP path);
+attribute_visible SEXP tavik4r_ForkedFrom();
 }
 
 #endif

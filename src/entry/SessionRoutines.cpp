@@ -75,3 +75,13 @@ extern "C" SEXP tavik4r_Unload() {
                             Rcpp::Named("closed") = closed);
   END_RCPP
 }
+
+// The process that loaded the engine when this one is a fork of it, or 0;
+// asked before anything else, since the engine state may not be touched
+// in a fork.
+extern "C" SEXP tavik4r_ForkedFrom() {
+  BEGIN_RCPP
+  return Rcpp::wrap(static_cast<double>(
+      Tavik::TavikEnvironmentState::forkedFrom()));
+  END_RCPP
+}

@@ -1,0 +1,25 @@
+// What a path names, asked of the file system without opening it: opening a
+// FIFO blocks until a writer comes, and reading a device may never end, so
+// neither may reach the system's loader or the engine.
+#ifndef TAVIK4R_ENGINE_FILEKIND_H
+#define TAVIK4R_ENGINE_FILEKIND_H
+
+#include <string>
+
+namespace Tavik {
+
+enum class FileKind {
+  Missing,  // nothing there, or nothing the system would tell
+  Regular,
+  Folder,
+  Device  // a FIFO, socket or device; on Windows also CON, NUL, COM1, \\.\...
+};
+
+FileKind fileKind(const std::string& path);
+
+// "a folder", "a FIFO or device", ...: for messages.
+const char* describeFileKind(FileKind kind);
+
+}  // namespace Tavik
+
+#endif
