@@ -582,10 +582,13 @@ void MultiDimIdentifier::countOutcome(bool replace, const TupleIndex& index,
   if (replace) {
     const bool keeps = cardAfter > values;
     long removed = 0;
-    for (std::size_t k = 0; k < snapshot.size(); ++k) {
-      const long at = index.find(snapshot.tupleAt(k));
-      if (at < 0 || state[at] == 2 || (state[at] == 1 && !keeps)) ++removed;
-    }
+    if (snapshot.size() > 0)
+      index.findEach(snapshot.tupleAt(0), snapshot.size(),
+                     [&](std::size_t, long at) {
+                       if (at < 0 || state[at] == 2 ||
+                           (state[at] == 1 && !keeps))
+                         ++removed;
+                     });
     outcome.before = static_cast<long>(snapshot.size());
     outcome.after = cardAfter >= 0 ? cardAfter : values;
     outcome.removed = removed;

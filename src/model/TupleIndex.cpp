@@ -2,43 +2,75 @@
 
 namespace Tavik {
 
+namespace {
+
+// Look-ups are started this many rows ahead: their slots are fetched from
+// memory while the rows before them are placed.
+const std::size_t kAhead = TupleIndex::kBatch;
+
+inline std::uint32_t fingerprintOf(std::uint64_t hash) {
+  return static_cast<std::uint32_t>(hash) | 1u;
+}
+
+inline std::uint64_t slotOf(std::uint32_t fingerprint, std::size_t row) {
+  return (static_cast<std::uint64_t>(fingerprint) << 32) |
+         static_cast<std::uint32_t>(row + 1);
+}
+
+}  // namespace
+
 TupleIndex::TupleIndex(const int* tuples, std::size_t dimension,
                        std::size_t rows,
                        const std::vector<std::uint32_t>& waiting)
     : tuples(tuples), dimension(dimension), rows(rows), waiting(waiting) {
+  if (waiting.empty() && ascending()) {
+    sorted = true;
+    count = rows;
+    return;
+  }
   // At most half full, so probes stay short.
   bits = 4;
   while ((std::size_t(1) << bits) < 2 * rows) ++bits;
   slots.assign(std::size_t(1) << bits, 0u);
   const std::size_t mask = slots.size() - 1;
-  for (std::size_t r = 0; r < rows; ++r) {
-    const int* tuple = tuples + r * dimension;
-    const std::uint32_t waits = maskOf(r);
-    std::size_t at = hashOf(tuple, waits);
-    for (;; at = (at + 1) & mask) {
-      const std::uint32_t held = slots[at];
-      if (held == 0) {
-        slots[at] = static_cast<std::uint32_t>(r + 1);
-        ++count;
-        break;
-      }
-      if (same(held - 1, tuple, waits)) {
-        if (repeat < 0) repeat = static_cast<long>(r);
-        slots[at] = static_cast<std::uint32_t>(r + 1);
-        break;
+  std::uint64_t hashes[kAhead];
+  for (std::size_t first = 0; first < rows; first += kAhead) {
+    const std::size_t last = first + kAhead < rows ? first + kAhead : rows;
+    for (std::size_t r = first; r < last; ++r) {
+      hashes[r - first] = hashOf(tuples + r * dimension, maskOf(r));
+      __builtin_prefetch(&slots[hashes[r - first] >> (64 - bits)]);
+    }
+    for (std::size_t r = first; r < last; ++r) {
+      const int* tuple = tuples + r * dimension;
+      const std::uint32_t waits = maskOf(r);
+      const std::uint64_t hash = hashes[r - first];
+      const std::uint32_t fingerprint = fingerprintOf(hash);
+      for (std::size_t at = hash >> (64 - bits);; at = (at + 1) & mask) {
+        const std::uint64_t held = slots[at];
+        if (held == 0) {
+          slots[at] = slotOf(fingerprint, r);
+          ++count;
+          break;
+        }
+        const std::size_t other = static_cast<std::uint32_t>(held) - 1;
+        if ((held >> 32) == fingerprint && same(other, tuple, waits)) {
+          if (repeat < 0) repeat = static_cast<long>(r);
+          slots[at] = slotOf(fingerprint, r);
+          break;
+        }
       }
     }
   }
 }
 
-std::size_t TupleIndex::hashOf(const int* tuple, std::uint32_t waits) const {
+std::uint64_t TupleIndex::hashOf(const int* tuple, std::uint32_t waits) const {
   std::uint64_t h = 0x9E3779B97F4A7C15ull ^ waits;
   for (std::size_t k = 0; k < dimension; ++k) {
     h ^= static_cast<std::uint32_t>(tuple[k]);
     h *= 0xFF51AFD7ED558CCDull;
     h ^= h >> 32;
   }
-  return static_cast<std::size_t>(h >> (64 - bits));
+  return h;
 }
 
 bool TupleIndex::same(std::size_t row, const int* tuple,
@@ -60,17 +92,81 @@ std::vector<long> TupleIndex::rowsLike(long row) const {
 }
 
 long TupleIndex::lookUp(const int* tuple, std::uint32_t waits) const {
+  return lookUp(tuple, waits, hashOf(tuple, waits));
+}
+
+long TupleIndex::lookUp(const int* tuple, std::uint32_t waits,
+                        std::uint64_t hash) const {
   const std::size_t mask = slots.size() - 1;
-  for (std::size_t at = hashOf(tuple, waits);; at = (at + 1) & mask) {
-    const std::uint32_t held = slots[at];
+  const std::uint32_t fingerprint = fingerprintOf(hash);
+  for (std::size_t at = hash >> (64 - bits);; at = (at + 1) & mask) {
+    const std::uint64_t held = slots[at];
     if (held == 0) return -1;
-    if (same(held - 1, tuple, waits)) return static_cast<long>(held) - 1;
+    const std::size_t row = static_cast<std::uint32_t>(held) - 1;
+    if ((held >> 32) == fingerprint && same(row, tuple, waits))
+      return static_cast<long>(row);
   }
 }
 
-long TupleIndex::find(const int* tuple) const { return lookUp(tuple, 0u); }
+// Row against tuple: <0, 0, >0.
+int TupleIndex::compare(std::size_t row, const int* tuple) const {
+  const int* at = tuples + row * dimension;
+  for (std::size_t k = 0; k < dimension; ++k)
+    if (at[k] != tuple[k]) return at[k] < tuple[k] ? -1 : 1;
+  return 0;
+}
+
+bool TupleIndex::ascending() const {
+  if (dimension == 2) {
+    // Two element numbers as one key, in the same order.
+    auto key = [&](std::size_t r) {
+      const int* t = tuples + r * 2;
+      return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(t[0]) ^
+                                         0x80000000u)
+              << 32) |
+             (static_cast<std::uint32_t>(t[1]) ^ 0x80000000u);
+    };
+    for (std::size_t r = 1; r < rows; ++r)
+      if (key(r - 1) >= key(r)) return false;
+    return true;
+  }
+  for (std::size_t r = 1; r < rows; ++r)
+    if (compare(r - 1, tuples + r * dimension) >= 0) return false;
+  return true;
+}
+
+// Gallops forward from where the last look-up ended; a tuple before it
+// starts the search from the first row.
+long TupleIndex::findSorted(const int* tuple) const {
+  // Ascending look-ups mostly find the row after the last one found (rows
+  // are distinct, so that row is the only match).
+  if (cursor + 1 < rows && compare(cursor + 1, tuple) == 0)
+    return static_cast<long>(++cursor);
+  std::size_t low = cursor < rows && compare(cursor, tuple) <= 0 ? cursor : 0;
+  std::size_t step = 1, high = low;
+  while (high < rows && compare(high, tuple) < 0) {
+    low = high + 1;
+    high += step;
+    step *= 2;
+  }
+  if (high > rows) high = rows;
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (compare(middle, tuple) < 0)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  cursor = low;
+  return low < rows && compare(low, tuple) == 0 ? static_cast<long>(low) : -1;
+}
+
+long TupleIndex::find(const int* tuple) const {
+  return sorted ? findSorted(tuple) : lookUp(tuple, 0u);
+}
 
 long TupleIndex::lastOf(std::size_t row) const {
+  if (sorted) return static_cast<long>(row);
   return lookUp(tuples + row * dimension, maskOf(row));
 }
 

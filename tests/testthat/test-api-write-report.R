@@ -26,6 +26,12 @@ test_that("a write reports what the engine holds before and after it", {
     list(quote(tavik_write(cost_of("Berlin", "m5", 9), "Cost", add_missing = TRUE)),
          report("Cost", 1L, 6L, 1L, 6L, list(Markets = "m5")), "Cost", cost_of("Berlin", "m5", 9),
          "Cost: 1 row written; 6 values before, 1 after (6 removed); labels added to Markets: m5"),
+    # Rows in any order; a zero written is no value.
+    list(quote(tavik_write(cost_of(c("New York", "Amsterdam", "Berlin"), c("m4", "m1", "m1"),
+                                   c(1.5, 0, 7)), "Cost")),
+         report("Cost", 3L, 6L, 2L, 4L), "Cost",
+         cost_of(c("Berlin", "New York"), c("m1", "m4"), c(7, 1.5)),
+         "Cost: 3 rows written; 6 values before, 2 after (4 removed)"),
     # A zero removes its tuple; a new tuple adds one.
     list(quote(tavik_write(cost_of(c("Amsterdam", "Chicago"), "m1", c(0, 2)), "Cost",
                            replace = FALSE)),
