@@ -19,7 +19,9 @@ project again. \code{\link[=with_tavik_project]{with_tavik_project()}} and \code
 it for you. \code{\link[=tavik_unload]{tavik_unload()}} releases the engine library and any open
 project with it.
 \item \code{\link[=tavik_describe]{tavik_describe()}} tells what an identifier is: its kind, the type of
-its values, its sets, its range and how many values it holds.
+its values, its sets, its range and how many values it holds;
+\link[=as.data.frame.tavik_description]{as.data.frame()} makes a table of
+several descriptions.
 \item \code{\link[=tavik_read]{tavik_read()}} gives the data of an identifier as a data frame (one
 column per index set, then the values), a scalar as a vector of length
 1, and a set as its labels. \code{\link[=tavik_write]{tavik_write()}} replaces the data of an
@@ -45,38 +47,11 @@ files it reads, for writing projects of your own. \code{demo("transport", packag
 \section{Errors}{
 
 Every error the functions raise inherits from \code{tavik_error}, with a class
-that says what went wrong and fields to act on:
-\itemize{
-\item \code{tavik_argument_error}: a wrong argument;
-\item \code{tavik_library_not_found} and \code{tavik_library_load_error} (fields \code{path},
-\code{reason}, \code{missing}): an engine library that is missing, does not load
-or lacks engine entry points;
-\item \code{tavik_no_engine}, \code{tavik_no_project}: call \code{\link[=tavik_load]{tavik_load()}} or
-\code{\link[=tavik_open]{tavik_open()}} first;
-\item \code{tavik_project_error} (fields \code{path}, \code{code}, \code{text}), with
-\code{tavik_project_not_found} for a missing file: a project the engine
-can't open, with the engine's reason;
-\item \code{tavik_close_refused} (also \code{tavik_project_error}): the engine would not
-close the project; try again or call \code{\link[=tavik_unload]{tavik_unload()}};
-\item \code{tavik_project_already_open} (field \code{path}): \code{\link[=tavik_load]{tavik_load()}},
-\code{\link[=tavik_open]{tavik_open()}}, \code{\link[=tavik_load_and_open]{tavik_load_and_open()}}, \code{\link[=with_tavik_project]{with_tavik_project()}} and
-\code{\link[=local_tavik_project]{local_tavik_project()}} leave an open project alone;
-\item \code{tavik_forked_process} (field \code{parent}): the engine was loaded by the
-process this one was forked from; load it in each worker of a PSOCK or
-multisession cluster instead;
-\item \code{tavik_unknown_identifier} (fields \code{identifier}, \code{code}, \code{text});
-\item \code{tavik_label_error} (fields \code{identifier}, \code{set}, \code{column}, \code{row},
-\code{label}): a label not in its set;
-\item \code{tavik_data_error} (fields \code{identifier}, \code{column}, \code{row}, \code{value},
-\code{problem}): data that does not fit the identifier;
-\item \code{tavik_engine_error} (fields \code{identifier}, \code{code}, \code{text},
-\code{restored}): the engine refused.
-}
-
-Where an underlying condition exists, such as the engine's fault record
-or a C++ exception, it is the field \code{parent}. Errors that R itself raises
-during a transfer (an interrupt, a time limit, memory) reach the caller as
-they are.
+that says what went wrong (\code{tavik_data_error}, \code{tavik_label_error},
+\code{tavik_engine_error}, ...), fields to act on and the call you made.
+\link{tavik_error} lists every class with its fields. Errors that R itself
+raises during a transfer (an interrupt, a time limit) reach the caller
+as they are.
 }
 
 \section{Standard output}{
