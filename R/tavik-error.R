@@ -21,7 +21,15 @@
 #'   `code` and `text`, the engine's error code and text (`NA` when it gives
 #'   none). `tavik_project_not_found` (also a `tavik_project_error`): the
 #'   project file does not exist.
-#' * `tavik_project_already_open`: the scoped helpers found a project open.
+#' * `tavik_project_already_open`: [tavik_load()], [tavik_open()],
+#'   [tavik_load_and_open()] and the scoped helpers leave an open project
+#'   alone: call [tavik_close()] first. `path`, the open project's.
+#' * `tavik_close_refused` (also a `tavik_project_error`): the engine would
+#'   not close the project, which stays open; try again, or call
+#'   [tavik_unload()]. `path`, `code`, `text`.
+#' * `tavik_forked_process`: the engine was loaded by the process this one
+#'   was forked from (`parallel::mclapply()`, a multicore plan) and can't be
+#'   used here; load it in each worker of a PSOCK or multisession cluster.
 #' * `tavik_no_project`: no project is open.
 #' * `tavik_unknown_identifier`: the open project has no identifier of that
 #'   name. `identifier`; `code` and `text` from the engine.
@@ -33,18 +41,27 @@
 #'   (column names that don't match the sets), `"type"` (a type that would be
 #'   converted silently), `"na"` (a missing value), `"integer"` (not a whole
 #'   number within 32 bits), `"range"` (an integer a set of integers can't
-#'   hold) or `"text"` (text R can't translate). Where several cells have
-#'   the same problem, `rows` holds all their rows and the message counts
-#'   them.
+#'   hold), `"text"` (text R can't translate), `"factor"` (a factor whose
+#'   codes or levels are malformed) or `"duplicate"` (a tuple given in more
+#'   than one row: `tuple`, its labels named by column, and `rows`, every
+#'   row that gives it). Where several cells have the same problem, `rows`
+#'   holds all their rows and the message counts them.
 #' * `tavik_label_error`: a label that its set lacks, or an element value
-#'   that is not a label of the range set. `identifier`, `set`, `column`,
-#'   `row` and `label`, as you wrote it.
+#'   that is not a label of the range set, or a label the engine can't take
+#'   into its set (then `reason`: `"empty"` or `"integer_range"`; found
+#'   before any label is added). `identifier`, `set`, `column`, `row` and
+#'   `label`, as you wrote it.
 #' * `tavik_engine_error`: the engine refused a call, or the package could
 #'   not complete it. `identifier`; `code` and `text`, the engine's error
 #'   code and text (`NA` when the engine gave none; for a failure of the
 #'   package itself `text` describes it); `restored`, `TRUE` when a refused
-#'   write put the identifier's previous data back. When the engine refused
-#'   that too, the message says what the identifier now holds.
+#'   write put the identifier's previous data back; `labels_added`, labels
+#'   the write had added to sets before the refusal (a list named by set:
+#'   they stay, as the engine can't take a label out of a set). When the
+#'   engine refused the restore too, the message says what the identifier
+#'   now holds.
+#' * `tavik_memory_error`: there was not enough memory for a write, which
+#'   left the identifier as it was. `identifier`.
 #'
 #' Where the compiled code reported the error, its record (class
 #' `tavik_fault`) is the `parent` field, with the same facts as fields.

@@ -27,7 +27,15 @@ engine entry points the file lacks.
 \code{code} and \code{text}, the engine's error code and text (\code{NA} when it gives
 none). \code{tavik_project_not_found} (also a \code{tavik_project_error}): the
 project file does not exist.
-\item \code{tavik_project_already_open}: the scoped helpers found a project open.
+\item \code{tavik_project_already_open}: \code{\link[=tavik_load]{tavik_load()}}, \code{\link[=tavik_open]{tavik_open()}},
+\code{\link[=tavik_load_and_open]{tavik_load_and_open()}} and the scoped helpers leave an open project
+alone: call \code{\link[=tavik_close]{tavik_close()}} first. \code{path}, the open project's.
+\item \code{tavik_close_refused} (also a \code{tavik_project_error}): the engine would
+not close the project, which stays open; try again, or call
+\code{\link[=tavik_unload]{tavik_unload()}}. \code{path}, \code{code}, \code{text}.
+\item \code{tavik_forked_process}: the engine was loaded by the process this one
+was forked from (\code{parallel::mclapply()}, a multicore plan) and can't be
+used here; load it in each worker of a PSOCK or multisession cluster.
 \item \code{tavik_no_project}: no project is open.
 \item \code{tavik_unknown_identifier}: the open project has no identifier of that
 name. \code{identifier}; \code{code} and \code{text} from the engine.
@@ -39,18 +47,27 @@ value in that cell; \code{problem}: \code{"shape"} (the data's shape), \code{"co
 (column names that don't match the sets), \code{"type"} (a type that would be
 converted silently), \code{"na"} (a missing value), \code{"integer"} (not a whole
 number within 32 bits), \code{"range"} (an integer a set of integers can't
-hold) or \code{"text"} (text R can't translate). Where several cells have
-the same problem, \code{rows} holds all their rows and the message counts
-them.
+hold), \code{"text"} (text R can't translate), \code{"factor"} (a factor whose
+codes or levels are malformed) or \code{"duplicate"} (a tuple given in more
+than one row: \code{tuple}, its labels named by column, and \code{rows}, every
+row that gives it). Where several cells have the same problem, \code{rows}
+holds all their rows and the message counts them.
 \item \code{tavik_label_error}: a label that its set lacks, or an element value
-that is not a label of the range set. \code{identifier}, \code{set}, \code{column},
-\code{row} and \code{label}, as you wrote it.
+that is not a label of the range set, or a label the engine can't take
+into its set (then \code{reason}: \code{"empty"} or \code{"integer_range"}; found
+before any label is added). \code{identifier}, \code{set}, \code{column}, \code{row} and
+\code{label}, as you wrote it.
 \item \code{tavik_engine_error}: the engine refused a call, or the package could
 not complete it. \code{identifier}; \code{code} and \code{text}, the engine's error
 code and text (\code{NA} when the engine gave none; for a failure of the
 package itself \code{text} describes it); \code{restored}, \code{TRUE} when a refused
-write put the identifier's previous data back. When the engine refused
-that too, the message says what the identifier now holds.
+write put the identifier's previous data back; \code{labels_added}, labels
+the write had added to sets before the refusal (a list named by set:
+they stay, as the engine can't take a label out of a set). When the
+engine refused the restore too, the message says what the identifier
+now holds.
+\item \code{tavik_memory_error}: there was not enough memory for a write, which
+left the identifier as it was. \code{identifier}.
 }
 
 Where the compiled code reported the error, its record (class
