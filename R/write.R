@@ -118,6 +118,22 @@
 #' tavik_close()
 tavik_write <- function(data, identifier, add_missing = FALSE, replace = TRUE,
                         na = c("error", "drop", "remove"), duplicates = c("error", "last")) {
+  several <- inherits(data, "tavik_snapshot") ||
+    (is.list(data) && !is.data.frame(data) && (missing(identifier) || !is.null(names(data))))
+  if (several) {
+    call <- sys.call()
+    if (!missing(identifier)) {
+      tavik_abort(
+        "`identifier` must be missing when `data` is a list of several identifiers' data or a snapshot: the list's names are the identifiers.",
+        "tavik_argument_error", call = call
+      )
+    }
+    check_flag(add_missing, "add_missing")
+    check_flag(replace, "replace")
+    na <- check_choice(na, c("error", "drop", "remove"), "na")
+    duplicates <- check_choice(duplicates, c("error", "last"), "duplicates")
+    return(invisible(write_many(data, add_missing, replace, na, duplicates, call)))
+  }
   # A vector of labels is checked once the identifier is known to be a set.
   if (!is_label_vector(data) || !project_open()) {
     check_writable(data, "data")
