@@ -44,16 +44,20 @@
 #'   [local_tavik_project()] leave an open project alone;
 #' * `tavik_unknown_identifier` (fields `identifier`, `code`, `text`);
 #' * `tavik_label_error` (fields `identifier`, `set`, `column`, `row`,
-#'   `label`): a label not in its set;
+#'   `label`, and `reason` for a label the engine can't take): a label not
+#'   in its set;
 #' * `tavik_data_error` (fields `identifier`, `column`, `row`, `value`,
-#'   `problem`): data that does not fit the identifier;
+#'   `problem`; `tuple` and `rows` for a tuple given twice): data that does
+#'   not fit the identifier;
 #' * `tavik_engine_error` (fields `identifier`, `code`, `text`,
-#'   `restored`): the engine refused.
+#'   `restored`, and `labels_added` for a write): the engine refused;
+#' * `tavik_memory_error` (field `identifier`): not enough memory for a
+#'   write, which left the identifier as it was.
 #'
 #' Where an underlying condition exists, such as the engine's fault record
 #' or a C++ exception, it is the field `parent`. Errors that R itself raises
-#' during a transfer (an interrupt, a time limit, memory) reach the caller as
-#' they are.
+#' during a transfer (an interrupt, a time limit) reach the caller as they
+#' are.
 #'
 #' @section Standard output:
 #' The engine binding writes a few diagnostic lines, such as the path of an

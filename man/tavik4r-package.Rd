@@ -57,17 +57,21 @@ can't open, with the engine's reason;
 \code{\link[=local_tavik_project]{local_tavik_project()}} leave an open project alone;
 \item \code{tavik_unknown_identifier} (fields \code{identifier}, \code{code}, \code{text});
 \item \code{tavik_label_error} (fields \code{identifier}, \code{set}, \code{column}, \code{row},
-\code{label}): a label not in its set;
+\code{label}, and \code{reason} for a label the engine can't take): a label not
+in its set;
 \item \code{tavik_data_error} (fields \code{identifier}, \code{column}, \code{row}, \code{value},
-\code{problem}): data that does not fit the identifier;
+\code{problem}; \code{tuple} and \code{rows} for a tuple given twice): data that does
+not fit the identifier;
 \item \code{tavik_engine_error} (fields \code{identifier}, \code{code}, \code{text},
-\code{restored}): the engine refused.
+\code{restored}, and \code{labels_added} for a write): the engine refused;
+\item \code{tavik_memory_error} (field \code{identifier}): not enough memory for a
+write, which left the identifier as it was.
 }
 
 Where an underlying condition exists, such as the engine's fault record
 or a C++ exception, it is the field \code{parent}. Errors that R itself raises
-during a transfer (an interrupt, a time limit, memory) reach the caller as
-they are.
+during a transfer (an interrupt, a time limit) reach the caller as they
+are.
 }
 
 \section{Standard output}{

@@ -122,8 +122,8 @@ test_that("labels written into a set are added in order, checked first and repor
   expect_identical(result[c("rows", "before", "after", "labels_not_given")],
                    list(rows = 4L, before = 4L, after = 6L, labels_not_given = 3L))
   expect_identical(format(result), paste(
-    "Markets: 4 labels written; 4 labels before, 6 after; labels added to Markets: m7, m5;",
-    "3 labels of the set not in the data stay"))
+    "Markets: 4 labels given; 4 labels before, 6 after; labels added to Markets: m7, m5;",
+    "3 labels of the set not given stay"))
 
   # A range set of element values gets its labels, then the values.
   tavik_write(frame(Plants = c("Paris", NA)), "Plants", na = "drop")
