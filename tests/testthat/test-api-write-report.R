@@ -130,6 +130,13 @@ test_that("labels written into a set are added in order, checked first and repor
   tavik_write(frame(Markets = "m7", Plants = "Paris"), "PreferredPlant", replace = FALSE)
   expect_identical(tavik_read("PreferredPlant")$Plants, c("Berlin", "Amsterdam", "New York", "Paris"))
   expect_identical(tavik_write(2031:2030, "Years")$labels_added, list(Years = c("2031", "2030")))
+  # Texts in any encoding R marks.
+  zurich <- "Z\xfcrich"
+  Encoding(zurich) <- "latin1"
+  expect_identical(tavik_write(zurich, "Plants")$labels_added, list(Plants = "Z\u00fcrich"))
+  expect_identical(tail(tavik_read("Plants"), 1), "Z\u00fcrich")
+  # An index gives its set the labels.
+  expect_identical(tavik_write(c("Lima", "Berlin"), "p")$labels_added, list(Plants = "Lima"))
   expect_identical(tavik_read("Years"), c(2024:2027, 2030:2031))
 
   # Refused before anything is added.
@@ -144,8 +151,12 @@ test_that("labels written into a set are added in order, checked first and repor
     list(quote(tavik_write(c("m8", "m9"), "Markets", replace = TRUE)), "tavik_argument_error", list()),
     list(quote(tavik_write(frame(Plants = c("m8", "m9")), "Markets")), "tavik_data_error",
          list(problem = "columns")),
-    list(quote(tavik_write(c(2040, 2040.5), "Years")), "tavik_data_error", list(problem = "integer"))
+    list(quote(tavik_write(c(2040, 2040.5), "Years")), "tavik_data_error", list(problem = "integer")),
+    list(quote(tavik_write(c("m8", bytes), "Markets")), "tavik_data_error",
+         list(row = 2L, problem = "text"))
   )
+  bytes <- "M\xfcller"
+  Encoding(bytes) <- "bytes"
   for (case in cases) {
     label <- deparse(case[[1]])
     error <- expect_error(eval(case[[1]]), class = case[[2]])
