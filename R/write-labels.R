@@ -37,6 +37,9 @@ write_set_labels <- function(data, description, identifier, na) {
     data <- data[!missing]
   }
   labels <- if (is.factor(data)) as.character(data) else data
+  if (is.character(labels)) {
+    labels <- utf8_labels(labels, identifier, column, rows)
+  }
   if (integers) {
     labels <- check_whole(labels, "integer_label", identifier, where, target, column, rows)
   }
@@ -48,13 +51,40 @@ write_set_labels <- function(data, description, identifier, na) {
     if (result$kind == "refused") {
       abort_write_refusal(result, identifier)
     }
+    if (result$kind == "text") {
+      row <- user_row(rows, result$row)
+      abort_data(identifier, sprintf("the label in row %d can't be written: %s", row, result$message),
+                 column = column, row = row, value = labels[[result$row]], problem = "text",
+                 parent = fault_condition(result))
+    }
     abort_fault(result, identifier, "write")
   }
   new_write_report(
     identifier,
     list(rows = length(labels), before = result$before, after = result$after, removed = 0L,
-         added_sets = rep(description$name, length(result$added)), added_labels = result$added),
+         added_sets = rep(description$sets[[1L]], length(result$added)),
+         added_labels = result$added),
     dropped,
     extra = list(labels_not_given = as.integer(result$not_given))
   )
+}
+
+# Labels as UTF-8 for the routine, which then meets no text R can't
+# translate.
+utf8_labels <- function(labels, identifier, column, rows) {
+  why <- NULL
+  bad <- which(Encoding(labels) == "bytes")
+  if (length(bad)) {
+    why <- "it is marked as bytes, which R can't translate"
+  } else {
+    labels <- enc2utf8(labels)
+    bad <- which(!validUTF8(labels))
+    if (length(bad)) why <- "it is not valid UTF-8"
+  }
+  if (!is.null(why)) {
+    row <- user_row(rows, bad[[1L]])
+    abort_data(identifier, sprintf("the label in row %d can't be written: %s.", row, why),
+               column = column, row = row, value = labels[[bad[[1L]]]], problem = "text")
+  }
+  labels
 }

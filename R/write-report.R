@@ -26,7 +26,11 @@ format.tavik_write_report <- function(x, ...) {
   plural <- function(n, what) {
     if (is.na(n)) sprintf("? %ss", what) else sprintf("%d %s%s", n, what, if (n == 1L) "" else "s")
   }
-  text <- sprintf("%s: %s written", x$identifier, plural(x$rows, if (is.null(x$labels_not_given)) "row" else "label"))
+  text <- if (is.null(x$labels_not_given)) {
+    sprintf("%s: %s written", x$identifier, plural(x$rows, "row"))
+  } else {
+    sprintf("%s: %s given", x$identifier, plural(x$rows, "label"))
+  }
   if (is.null(x$labels_not_given)) {
     text <- sprintf("%s; %s before, %s after (%s removed)", text, plural(x$before, "value"),
                     if (is.na(x$after)) "?" else x$after, if (is.na(x$removed)) "?" else x$removed)
@@ -37,7 +41,7 @@ format.tavik_write_report <- function(x, ...) {
     text <- sprintf("%s; labels added to %s", text, format_labels_by_set(x$labels_added))
   }
   if (!is.null(x$labels_not_given) && x$labels_not_given > 0L) {
-    text <- sprintf("%s; %s of the set not in the data stay%s", text,
+    text <- sprintf("%s; %s of the set not given stay%s", text,
                     plural(x$labels_not_given, "label"), if (x$labels_not_given == 1L) "s" else "")
   }
   if (length(x$dropped)) {

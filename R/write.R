@@ -3,7 +3,8 @@
 #' Writes a data frame into an identifier of the open project, or a single
 #' value into a scalar. By default the write replaces all data of the
 #' identifier; with `replace = FALSE` it assigns the given tuples and leaves
-#' all others as they are.
+#' all others as they are. Given a set, it adds the labels the set lacks.
+#' It returns a report of what it did.
 #'
 #' @section Columns:
 #' Give one label column per set of the identifier and a value column, as
@@ -42,51 +43,109 @@
 #' values. With `na = "drop"` such rows are left out of the write: with
 #' `replace = TRUE` their tuples end up with no value, with `replace =
 #' FALSE` they keep what they had. For a scalar, `"drop"` writes nothing.
+#' With `na = "remove"` an `NA` value removes its tuple (clears a scalar),
+#' for every type of value: the way to remove one element value. An `NA`
+#' label stays an error: it names no tuple.
 #'
 #' @section Sparse data:
 #' The engine stores only values that mean something: a zero, an empty text
 #' `""` and no element are "no value". They are not stored, and writing one
 #' removes the tuple, also with `replace = FALSE`. So a zero in the data
-#' frame does not give a row of `tavik_read()`. A tuple given twice keeps
-#' the value of its last row. An element value can't be written as "no
-#' element" (`""` is not a label of the range set): to remove such a tuple,
-#' leave it out of a write with `replace = TRUE`.
+#' frame does not give a row of `tavik_read()`. An element value can't be
+#' written as "no element" (`""` is not a label of the range set): to
+#' remove such a tuple, write `NA` with `na = "remove"`.
+#'
+#' @section Tuples given twice:
+#' A tuple in more than one row (a join that doubled rows, say) is an error
+#' naming the tuple and its rows, found before anything is written; rows
+#' `na = "drop"` leaves out don't count, rows `na = "remove"` removes do.
+#' With `duplicates = "last"` the last row of each tuple is written.
 #'
 #' @section All or nothing:
-#' Every row is checked before anything is written, so data that can't be
-#' written leaves the identifier and its sets as they were. When the engine
-#' refuses a value in the middle of writing, the identifier's previous data
-#' is written back and the error says so (its `restored` field is `TRUE`;
+#' Every row is checked before anything is written, and so is every label
+#' the write would add to a set (no empty label; integers from -1073741821
+#' to 1073741825 in a set of integers), so data that can't be written
+#' leaves the identifier and its sets as they were. When the engine refuses
+#' a value in the middle of writing, the identifier's previous data is
+#' written back and the error says so (its `restored` field is `TRUE`;
 #' should the engine refuse that too, the message says what the identifier
-#' now holds). Labels that `add_missing = TRUE` added to a set stay there:
-#' the engine can't remove them.
+#' now holds). Only an engine refusal in the middle of a write can leave
+#' labels behind in a set (the engine can't take a label out of a set): the
+#' error names them, and its `labels_added` field holds them.
+#'
+#' @section Several identifiers at once:
+#' `tavik_write(data)` with a list named by identifier (as [tavik_read()]
+#' of several names gives it), or with a snapshot ([tavik_snapshot()]),
+#' writes every identifier in it, all or nothing, with the same arguments
+#' for each. Every frame is checked before the first is written. Each
+#' identifier's data is kept before it is written; when a write is refused
+#' (by the engine, or for data only the engine's sets can judge, such as a
+#' label a set lacks), every identifier the call had written is put back,
+#' and the error names the identifier refused (`identifier`) and says
+#' whether the others are back (`restored`; `written` lists them). Labels
+#' the call added to sets stay. Sets and indices can't be in the list; a
+#' snapshot's sets are only checked: each must still have the labels it
+#' had, and each identifier must be described as it was (kind, sets,
+#' storage, range), else nothing is written. The result is a list of the
+#' reports, named by identifier, of class `tavik_write_reports`.
+#'
+#' @section Labels into a set:
+#' `tavik_write(labels, set)` adds the labels a set lacks, in the order
+#' given: a character vector (integers for a set of integers), or a data
+#' frame with one column named after the set. Labels the set has and
+#' `labels` lacks stay; the report counts them in `labels_not_given`. This
+#' is how the range set of element values gets its labels. `replace = TRUE`
+#' is an error there.
 #'
 #' @param data A data frame shaped like the one [tavik_read()] returns for
-#'   the identifier, or a single value for a scalar identifier.
+#'   the identifier, or a single value for a scalar identifier; or a list of
+#'   these named by identifier, or a snapshot, with `identifier` missing.
 #' @param identifier Name of the identifier.
 #' @param add_missing What to do with a label that a set of the identifier
 #'   does not have: `FALSE` (the default) makes it an error, `TRUE` adds the
 #'   label to the set.
 #' @param replace `TRUE` (the default) replaces all data of the identifier
 #'   by `data`; `FALSE` writes only the tuples in `data` and leaves all
-#'   others as they are (a zero or `""` there removes the tuple).
-#' @param na What an `NA` in `data` means: `"error"` (the default) or
-#'   `"drop"` (leave the row out).
-#' @return `data`, invisibly. Errors, all inheriting from `tavik_error` (see
-#' [tavik_error] for their fields):
+#'   others as they are (a zero there, or `NA` with `na = "remove"`,
+#'   removes the tuple).
+#' @param na What an `NA` in `data` means: `"error"` (the default),
+#'   `"drop"` (leave the row out) or `"remove"` (an `NA` value removes its
+#'   tuple).
+#' @param duplicates What a tuple given in more than one row means:
+#'   `"error"` (the default) or `"last"` (its last row is written).
+#' @return Invisibly, a report of class `tavik_write_report` (a list that
+#'   prints as one line): `identifier`; the integer counts `rows` (rows
+#'   written), `before` and `after` (values the identifier held before and
+#'   after, as the engine counts them; `NA` where it can't tell) and
+#'   `removed` (tuples that held a value before and hold none after);
+#'   `labels_added`, a list of the labels each set gained, named by set
+#'   (`list()` when none); `dropped`, the rows `na = "drop"` left out. For a
+#'   set, `rows` counts the labels given and `labels_not_given` the labels
+#'   the set has that were not given.
+#'
+#' Errors, all inheriting from `tavik_error` (see [tavik_error] for their
+#' fields):
 #' * `tavik_argument_error`: a wrong argument, or an identifier that can't be
 #'   written (a set or an index);
 #' * `tavik_no_project`: no project is open;
 #' * `tavik_unknown_identifier`: the project has no such identifier;
 #' * `tavik_data_error`: the data does not fit: fields `identifier`,
 #'   `column` (the column's name), `row`, `value` and `problem` (`"shape"`,
-#'   `"columns"`, `"type"`, `"na"`, `"integer"`, `"range"` or `"text"`);
-#'   where several cells have the problem, `rows` holds their rows;
-#' * `tavik_label_error`: a label that the set lacks, or an element value
-#'   that is not in the range set: fields `identifier`, `set`, `column`,
-#'   `row` and `label`, as you wrote them;
+#'   `"columns"`, `"type"`, `"na"`, `"integer"`, `"text"`, `"factor"` for
+#'   a factor whose codes or levels are broken, or `"duplicate"`, with the
+#'   fields `tuple`, the labels named by column, and `rows`, every row of
+#'   the tuple); where several cells have the problem, `rows` holds
+#'   their rows;
+#' * `tavik_label_error`: a label that the set lacks, an element value
+#'   that is not in the range set, or a label the engine can't take into
+#'   its set: fields `identifier`, `set`, `column`, `row` and `label`, as
+#'   you wrote them, and for the last `reason` (`"empty"` or
+#'   `"integer_range"`);
 #' * `tavik_engine_error`: the engine refused: fields `identifier`, `code`
-#'   and `text` (the engine's own) and `restored`.
+#'   and `text` (the engine's own), `restored` and `labels_added` (as in
+#'   the report);
+#' * `tavik_memory_error`: not enough memory for the write, which left the
+#'   identifier as it was.
 #'
 #' Row numbers are those of `data`; where the engine reported the error,
 #' its record is the `parent` field.
@@ -102,10 +161,27 @@
 #' # Columns named after the sets are matched by name:
 #' tavik_write(cost[, c("Markets", "Plants", "Cost")], "Cost")
 #'
-#' # Change one value and leave the others as they are; a zero removes one:
-#' tavik_write(data.frame(Plants = c("Berlin", "Chicago"), Markets = c("m1", "m4"),
-#'                        Cost = c(1.5, 0)), "Cost", replace = FALSE)
+#' # Change one value and leave the others as they are; a zero removes one.
+#' # The report says what the write did:
+#' report <- tavik_write(data.frame(Plants = c("Berlin", "Chicago"), Markets = c("m1", "m4"),
+#'                                  Cost = c(1.5, 0)), "Cost", replace = FALSE)
+#' report
 #' tavik_read("Cost")
+#'
+#' # NA removes a tuple with na = "remove", also an element value:
+#' tavik_write(data.frame(Markets = "m1", Plants = NA_character_), "PreferredPlant",
+#'             replace = FALSE, na = "remove")$removed
+#'
+#' # A tuple given twice is an error, unless the last row should win:
+#' twice <- data.frame(Plants = "Berlin", Markets = "m1", Cost = c(1, 2))
+#' try(tavik_write(twice, "Cost", replace = FALSE))
+#' tavik_write(twice, "Cost", replace = FALSE, duplicates = "last")$after
+#'
+#' # Labels into a set: those it lacks are added, in order.
+#' print(tavik_write(c("Paris", "Berlin"), "Plants"))
+#' tavik_write(data.frame(Markets = "m1", Plants = "Paris"), "PreferredPlant",
+#'             replace = FALSE)
+#' tavik_read("PreferredPlant")
 #'
 #' # A mistake is an error that names the column and the row:
 #' bad <- data.frame(Plants = c("Berlin", NA), Markets = "m1", Cost = 1)

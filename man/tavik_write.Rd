@@ -15,7 +15,8 @@ tavik_write(
 }
 \arguments{
 \item{data}{A data frame shaped like the one \code{\link[=tavik_read]{tavik_read()}} returns for
-the identifier, or a single value for a scalar identifier.}
+the identifier, or a single value for a scalar identifier; or a list of
+these named by identifier, or a snapshot, with \code{identifier} missing.}
 
 \item{identifier}{Name of the identifier.}
 
@@ -25,14 +26,29 @@ label to the set.}
 
 \item{replace}{\code{TRUE} (the default) replaces all data of the identifier
 by \code{data}; \code{FALSE} writes only the tuples in \code{data} and leaves all
-others as they are (a zero or \code{""} there removes the tuple).}
+others as they are (a zero there, or \code{NA} with \code{na = "remove"},
+removes the tuple).}
 
-\item{na}{What an \code{NA} in \code{data} means: \code{"error"} (the default) or
-\code{"drop"} (leave the row out).}
+\item{na}{What an \code{NA} in \code{data} means: \code{"error"} (the default),
+\code{"drop"} (leave the row out) or \code{"remove"} (an \code{NA} value removes its
+tuple).}
+
+\item{duplicates}{What a tuple given in more than one row means:
+\code{"error"} (the default) or \code{"last"} (its last row is written).}
 }
 \value{
-\code{data}, invisibly. Errors, all inheriting from \code{tavik_error} (see
-\link{tavik_error} for their fields):
+Invisibly, a report of class \code{tavik_write_report} (a list that
+prints as one line): \code{identifier}; the integer counts \code{rows} (rows
+written), \code{before} and \code{after} (values the identifier held before and
+after, as the engine counts them; \code{NA} where it can't tell) and
+\code{removed} (tuples that held a value before and hold none after);
+\code{labels_added}, a list of the labels each set gained, named by set
+(\code{list()} when none); \code{dropped}, the rows \code{na = "drop"} left out. For a
+set, \code{rows} counts the labels given and \code{labels_not_given} the labels
+the set has that were not given.
+
+Errors, all inheriting from \code{tavik_error} (see \link{tavik_error} for their
+fields):
 \itemize{
 \item \code{tavik_argument_error}: a wrong argument, or an identifier that can't be
 written (a set or an index);
@@ -40,13 +56,21 @@ written (a set or an index);
 \item \code{tavik_unknown_identifier}: the project has no such identifier;
 \item \code{tavik_data_error}: the data does not fit: fields \code{identifier},
 \code{column} (the column's name), \code{row}, \code{value} and \code{problem} (\code{"shape"},
-\code{"columns"}, \code{"type"}, \code{"na"}, \code{"integer"}, \code{"range"} or \code{"text"});
-where several cells have the problem, \code{rows} holds their rows;
-\item \code{tavik_label_error}: a label that the set lacks, or an element value
-that is not in the range set: fields \code{identifier}, \code{set}, \code{column},
-\code{row} and \code{label}, as you wrote them;
+\code{"columns"}, \code{"type"}, \code{"na"}, \code{"integer"}, \code{"text"}, \code{"factor"} for
+a factor whose codes or levels are broken, or \code{"duplicate"}, with the
+fields \code{tuple}, the labels named by column, and \code{rows}, every row of
+the tuple); where several cells have the problem, \code{rows} holds
+their rows;
+\item \code{tavik_label_error}: a label that the set lacks, an element value
+that is not in the range set, or a label the engine can't take into
+its set: fields \code{identifier}, \code{set}, \code{column}, \code{row} and \code{label}, as
+you wrote them, and for the last \code{reason} (\code{"empty"} or
+\code{"integer_range"});
 \item \code{tavik_engine_error}: the engine refused: fields \code{identifier}, \code{code}
-and \code{text} (the engine's own) and \code{restored}.
+and \code{text} (the engine's own), \code{restored} and \code{labels_added} (as in
+the report);
+\item \code{tavik_memory_error}: not enough memory for the write, which left the
+identifier as it was.
 }
 
 Row numbers are those of \code{data}; where the engine reported the error,
@@ -56,7 +80,8 @@ its record is the \code{parent} field.
 Writes a data frame into an identifier of the open project, or a single
 value into a scalar. By default the write replaces all data of the
 identifier; with \code{replace = FALSE} it assigns the given tuples and leaves
-all others as they are.
+all others as they are. Given a set, it adds the labels the set lacks.
+It returns a report of what it did.
 }
 \section{Columns}{
 
@@ -101,6 +126,9 @@ and the rows. A logical column or value that is all \code{NA} (what
 \code{data.frame(x = NA)} gives) is missing data whatever the type of the
 values. With \code{na = "drop"} such rows are left out of the write: with
 \code{replace = TRUE} their tuples end up with no value, with \code{replace = FALSE} they keep what they had. For a scalar, \code{"drop"} writes nothing.
+With \code{na = "remove"} an \code{NA} value removes its tuple (clears a scalar),
+for every type of value: the way to remove one element value. An \code{NA}
+label stays an error: it names no tuple.
 }
 
 \section{Sparse data}{
@@ -108,21 +136,59 @@ values. With \code{na = "drop"} such rows are left out of the write: with
 The engine stores only values that mean something: a zero, an empty text
 \code{""} and no element are "no value". They are not stored, and writing one
 removes the tuple, also with \code{replace = FALSE}. So a zero in the data
-frame does not give a row of \code{tavik_read()}. A tuple given twice keeps
-the value of its last row. An element value can't be written as "no
-element" (\code{""} is not a label of the range set): to remove such a tuple,
-leave it out of a write with \code{replace = TRUE}.
+frame does not give a row of \code{tavik_read()}. An element value can't be
+written as "no element" (\code{""} is not a label of the range set): to
+remove such a tuple, write \code{NA} with \code{na = "remove"}.
+}
+
+\section{Tuples given twice}{
+
+A tuple in more than one row (a join that doubled rows, say) is an error
+naming the tuple and its rows, found before anything is written; rows
+\code{na = "drop"} leaves out don't count, rows \code{na = "remove"} removes do.
+With \code{duplicates = "last"} the last row of each tuple is written.
 }
 
 \section{All or nothing}{
 
-Every row is checked before anything is written, so data that can't be
-written leaves the identifier and its sets as they were. When the engine
-refuses a value in the middle of writing, the identifier's previous data
-is written back and the error says so (its \code{restored} field is \code{TRUE};
+Every row is checked before anything is written, and so is every label
+the write would add to a set (no empty label; integers from -1073741821
+to 1073741825 in a set of integers), so data that can't be written
+leaves the identifier and its sets as they were. When the engine refuses
+a value in the middle of writing, the identifier's previous data is
+written back and the error says so (its \code{restored} field is \code{TRUE};
 should the engine refuse that too, the message says what the identifier
-now holds). Labels that \code{add_missing = TRUE} added to a set stay there:
-the engine can't remove them.
+now holds). Only an engine refusal in the middle of a write can leave
+labels behind in a set (the engine can't take a label out of a set): the
+error names them, and its \code{labels_added} field holds them.
+}
+
+\section{Several identifiers at once}{
+
+\code{tavik_write(data)} with a list named by identifier (as \code{\link[=tavik_read]{tavik_read()}}
+of several names gives it), or with a snapshot (\code{\link[=tavik_snapshot]{tavik_snapshot()}}),
+writes every identifier in it, all or nothing, with the same arguments
+for each. Every frame is checked before the first is written. Each
+identifier's data is kept before it is written; when a write is refused
+(by the engine, or for data only the engine's sets can judge, such as a
+label a set lacks), every identifier the call had written is put back,
+and the error names the identifier refused (\code{identifier}) and says
+whether the others are back (\code{restored}; \code{written} lists them). Labels
+the call added to sets stay. Sets and indices can't be in the list; a
+snapshot's sets are only checked: each must still have the labels it
+had, and each identifier must be described as it was (kind, sets,
+storage, range), else nothing is written. The result is a list of the
+reports, named by identifier, of class \code{tavik_write_reports}.
+}
+
+\section{Labels into a set}{
+
+\code{tavik_write(labels, set)} adds the labels a set lacks, in the order
+given: a character vector (integers for a set of integers), or a data
+frame with one column named after the set. Labels the set has and
+\code{labels} lacks stay; the report counts them in \code{labels_not_given}. This
+is how the range set of element values gets its labels. \code{replace = TRUE}
+is an error there.
 }
 
 \examples{
@@ -135,10 +201,27 @@ tavik_write(cost, "Cost")
 # Columns named after the sets are matched by name:
 tavik_write(cost[, c("Markets", "Plants", "Cost")], "Cost")
 
-# Change one value and leave the others as they are; a zero removes one:
-tavik_write(data.frame(Plants = c("Berlin", "Chicago"), Markets = c("m1", "m4"),
-                       Cost = c(1.5, 0)), "Cost", replace = FALSE)
+# Change one value and leave the others as they are; a zero removes one.
+# The report says what the write did:
+report <- tavik_write(data.frame(Plants = c("Berlin", "Chicago"), Markets = c("m1", "m4"),
+                                 Cost = c(1.5, 0)), "Cost", replace = FALSE)
+report
 tavik_read("Cost")
+
+# NA removes a tuple with na = "remove", also an element value:
+tavik_write(data.frame(Markets = "m1", Plants = NA_character_), "PreferredPlant",
+            replace = FALSE, na = "remove")$removed
+
+# A tuple given twice is an error, unless the last row should win:
+twice <- data.frame(Plants = "Berlin", Markets = "m1", Cost = c(1, 2))
+try(tavik_write(twice, "Cost", replace = FALSE))
+tavik_write(twice, "Cost", replace = FALSE, duplicates = "last")$after
+
+# Labels into a set: those it lacks are added, in order.
+print(tavik_write(c("Paris", "Berlin"), "Plants"))
+tavik_write(data.frame(Markets = "m1", Plants = "Paris"), "PreferredPlant",
+            replace = FALSE)
+tavik_read("PreferredPlant")
 
 # A mistake is an error that names the column and the row:
 bad <- data.frame(Plants = c("Berlin", NA), Markets = "m1", Cost = 1)

@@ -31,8 +31,18 @@ Tavik::SetLabelsOutcome addFrom(const std::shared_ptr<Tavik::SetIdentifier>& set
     throw std::invalid_argument("labels must be texts");
   std::vector<std::wstring> texts;
   texts.reserve(static_cast<std::size_t>(Rf_xlength(labels)));
-  for (R_xlen_t i = 0; i < Rf_xlength(labels); ++i)
-    texts.push_back(wstringArgument(STRING_ELT(labels, i)));
+  for (R_xlen_t i = 0; i < Rf_xlength(labels); ++i) {
+    try {
+      texts.push_back(wstringArgument(STRING_ELT(labels, i)));
+    } catch (const std::exception& failure) {
+      // A text R can't translate: nothing has been added yet.
+      Tavik::TavikFault fault;
+      fault.kind = Tavik::TavikFault::Text;
+      fault.row = static_cast<long>(i);
+      fault.column = 0;
+      throw Tavik::TavikException(failure.what(), fault);
+    }
+  }
   return Tavik::addLabels(set, texts);
 }
 

@@ -505,6 +505,10 @@ void MultiDimIdentifier::writeRows(R::IWriteTable& table, bool replace) {
              waiting);
   outcome.added = pending.added();
 
+  // Per row: 0 a value, 1 the default, 2 removes its tuple. Made before
+  // the identifier changes, as everything that may run out of memory.
+  std::vector<char> state(total, 0);
+
   // Kept before anything changes: a refusal below puts it back. A
   // replacing write keeps all the data, an update the values it changes.
   IdentifierSnapshot snapshot(api, handle, n, snapshotKind(storageType));
@@ -520,8 +524,6 @@ void MultiDimIdentifier::writeRows(R::IWriteTable& table, bool replace) {
                        "MultiDimIdentifier::updateFrom::snapshot");
   }
 
-  // Per row: 0 a value, 1 the default, 2 removes its tuple.
-  std::vector<char> state(total, 0);
   tagTavikValueW record = bufferRecord();
   std::vector<Value> row(n + 1);
   const TupleCalls calls(*api);

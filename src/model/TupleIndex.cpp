@@ -28,9 +28,10 @@ TupleIndex::TupleIndex(const int* tuples, std::size_t dimension,
     count = rows;
     return;
   }
-  // At most half full, so probes stay short.
+  // At most two thirds full: probes stay short, and the hash's 32 bits in
+  // each slot spare most of them a look at the row. 8 bytes a slot.
   bits = 4;
-  while ((std::size_t(1) << bits) < 2 * rows) ++bits;
+  while ((std::size_t(1) << bits) < rows + rows / 2) ++bits;
   slots.assign(std::size_t(1) << bits, 0u);
   const std::size_t mask = slots.size() - 1;
   std::uint64_t hashes[kAhead];

@@ -74,3 +74,28 @@ test_that("a write the engine refuses half way is undone in both modes", {
     }
   }
 })
+
+test_that("with duplicates = 'last' an NA that removes a tuple counts as its row", {
+  open_project()
+  on.exit(close_project())
+  cost <- tavik_read("Cost")
+  berlin_m1 <- cost$Plants == "Berlin" & cost$Markets == "m1"
+  cases <- list(
+    # rows for Berlin, m1; replace; what Berlin, m1 holds after (NA: none)
+    list(c(5, NA), FALSE, NA), list(c(NA, 5), FALSE, 5),
+    list(c(5, NA), TRUE, NA), list(c(NA, 5), TRUE, 5)
+  )
+  for (case in cases) {
+    label <- sprintf("Cost = %s, replace = %s", deparse(case[[1]]), case[[2]])
+    open_project()
+    tavik_write(frame(Plants = "Berlin", Markets = "m1", Cost = case[[1]]), "Cost",
+                replace = case[[2]], na = "remove", duplicates = "last")
+    expected <- if (case[[2]]) cost[0, ] else cost[!berlin_m1, ]
+    if (!is.na(case[[3]])) {
+      expected <- rbind(expected, frame(Plants = "Berlin", Markets = "m1", Cost = case[[3]]))
+    }
+    expected <- expected[order(match(expected$Plants, tavik_read("Plants")), expected$Markets), ]
+    rownames(expected) <- NULL
+    expect_identical(tavik_read("Cost"), expected, label = label)
+  }
+})

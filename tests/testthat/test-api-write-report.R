@@ -122,14 +122,21 @@ test_that("labels written into a set are added in order, checked first and repor
   expect_identical(result[c("rows", "before", "after", "labels_not_given")],
                    list(rows = 4L, before = 4L, after = 6L, labels_not_given = 3L))
   expect_identical(format(result), paste(
-    "Markets: 4 labels written; 4 labels before, 6 after; labels added to Markets: m7, m5;",
-    "3 labels of the set not in the data stay"))
+    "Markets: 4 labels given; 4 labels before, 6 after; labels added to Markets: m7, m5;",
+    "3 labels of the set not given stay"))
 
   # A range set of element values gets its labels, then the values.
   tavik_write(frame(Plants = c("Paris", NA)), "Plants", na = "drop")
   tavik_write(frame(Markets = "m7", Plants = "Paris"), "PreferredPlant", replace = FALSE)
   expect_identical(tavik_read("PreferredPlant")$Plants, c("Berlin", "Amsterdam", "New York", "Paris"))
   expect_identical(tavik_write(2031:2030, "Years")$labels_added, list(Years = c("2031", "2030")))
+  # Texts in any encoding R marks.
+  zurich <- "Z\xfcrich"
+  Encoding(zurich) <- "latin1"
+  expect_identical(tavik_write(zurich, "Plants")$labels_added, list(Plants = "Z\u00fcrich"))
+  expect_identical(tail(tavik_read("Plants"), 1), "Z\u00fcrich")
+  # An index gives its set the labels.
+  expect_identical(tavik_write(c("Lima", "Berlin"), "p")$labels_added, list(Plants = "Lima"))
   expect_identical(tavik_read("Years"), c(2024:2027, 2030:2031))
 
   # Refused before anything is added.
@@ -144,8 +151,12 @@ test_that("labels written into a set are added in order, checked first and repor
     list(quote(tavik_write(c("m8", "m9"), "Markets", replace = TRUE)), "tavik_argument_error", list()),
     list(quote(tavik_write(frame(Plants = c("m8", "m9")), "Markets")), "tavik_data_error",
          list(problem = "columns")),
-    list(quote(tavik_write(c(2040, 2040.5), "Years")), "tavik_data_error", list(problem = "integer"))
+    list(quote(tavik_write(c(2040, 2040.5), "Years")), "tavik_data_error", list(problem = "integer")),
+    list(quote(tavik_write(c("m8", bytes), "Markets")), "tavik_data_error",
+         list(row = 2L, problem = "text"))
   )
+  bytes <- "M\xfcller"
+  Encoding(bytes) <- "bytes"
   for (case in cases) {
     label <- deparse(case[[1]])
     error <- expect_error(eval(case[[1]]), class = case[[2]])

@@ -114,31 +114,35 @@ test_that("the engine's count of values only sizes the result", {
 })
 
 test_that("a write the engine refuses half way leaves the old data", {
-  open_project()
-  cost <- get_data("Cost")
-  changed <- rbind(transform(cost, Cost = Cost + 1),
-                   frame(Plants = "Paris", Markets = "m1", Cost = 9))
-  sim_fault("TavikValueAssignW", nth = 4L, code = 21L, text = "out of memory")
-  refused <- condition_of(set_data(changed, "Cost", 1L))
-  expect_s3_class(refused, "Tavik::TavikException")
-  expect_identical(conditionMessage(refused), paste(
-    "The engine refused the write of Cost (tavikerror 21: out of memory); its",
-    "previous data is restored (6 values)."))
-  expect_identical(get_data("Cost"), cost)
-  # Paris was added to Plants before the refusal and stays there.
-  expect_silent(set_data(frame(Plants = "Paris", Capacity = 1L), "Capacity", 0L))
+  # Also on an engine that keeps a zero it is given as a value.
+  for (keep_zeros in c(FALSE, TRUE)) {
+    open_project()
+    sim_switch("keep_zeros", keep_zeros)
+    cost <- get_data("Cost")
+    changed <- rbind(transform(cost, Cost = Cost + 1),
+                     frame(Plants = "Paris", Markets = "m1", Cost = 9))
+    sim_fault("TavikValueAssignW", nth = 4L, code = 21L, text = "out of memory")
+    refused <- condition_of(set_data(changed, "Cost", 1L))
+    expect_s3_class(refused, "Tavik::TavikException")
+    expect_identical(conditionMessage(refused), paste(
+      "The engine refused the write of Cost (tavikerror 21: out of memory); its",
+      "previous data is restored (6 values)."))
+    expect_identical(get_data("Cost"), cost)
+    # Paris was added to Plants before the refusal and stays there.
+    expect_silent(set_data(frame(Plants = "Paris", Capacity = 1L), "Capacity", 0L))
 
-  long <- frame(Plants = "Berlin", PlantManager = strrep("\u00e9", 5000))
-  set_data(long, "PlantManager")
-  sim_fault("TavikValueAssignW", nth = 1L)
-  expect_error(set_data(get_data("Capacity"), "PlantManager"), "previous data is restored")
-  expect_identical(get_data("PlantManager"), long)
+    long <- frame(Plants = "Berlin", PlantManager = strrep("\u00e9", 5000))
+    set_data(long, "PlantManager")
+    sim_fault("TavikValueAssignW", nth = 1L)
+    expect_error(set_data(get_data("Capacity"), "PlantManager"), "previous data is restored")
+    expect_identical(get_data("PlantManager"), long)
 
-  sim_fault("TavikValueAssignW", nth = 1L, code = 3L, text = "locked")
-  expect_error(set_data(0.5, "Discount"),
-               "The engine refused the write of Discount (tavikerror 3: locked); its previous data is restored (1 value).",
-               fixed = TRUE, class = "Tavik::TavikException")
-  expect_identical(get_data("Discount"), 0.05)
+    sim_fault("TavikValueAssignW", nth = 1L, code = 3L, text = "locked")
+    expect_error(set_data(0.5, "Discount"),
+                 "The engine refused the write of Discount (tavikerror 3: locked); its previous data is restored (1 value).",
+                 fixed = TRUE, class = "Tavik::TavikException")
+    expect_identical(get_data("Discount"), 0.05)
+  }
 })
 
 test_that("a refused restore says what the identifier holds", {

@@ -78,4 +78,40 @@ test_that("refused writes under gctorture fail alike and leave the data as it wa
   expect_identical(get_data("Cost"), cost)
 })
 
+test_that("the write routine's reports and fault records are the same under gctorture", {
+  skip_unless_gc_torture()
+  write_routine <- function(data, identifier, mode = 1L, replace = 1L, last = FALSE,
+                            remove = NULL) {
+    .Call("tavik4r_WriteData", data, identifier, mode, replace,
+          list(last = last, remove = remove), PACKAGE = "tavik4r")
+  }
+  add_labels <- function(set, labels) .Call("tavik4r_AddLabels", set, labels, PACKAGE = "tavik4r")
+  cases <- list(
+    # A report with labels added, and one with a tuple removed by NA.
+    quote(write_routine(frame(Plants = c("Paris", "Rome"), Markets = "m5", Cost = 1:2), "Cost")),
+    quote(write_routine(frame(Plants = "Berlin", Markets = "m1", Cost = NA_real_), "Cost",
+                        replace = 0L, remove = TRUE)),
+    # Fault records: a tuple twice, a label the engine can't take, labels into a set.
+    quote(write_routine(frame(Plants = c("Berlin", "Berlin"), Markets = "m1", Cost = 1:2), "Cost")),
+    quote(write_routine(frame(Markets = "m1", Years = c(2031L, 1073741826L), Demand = 1), "Demand")),
+    quote(add_labels("Markets", c("m7", "m1", ""))),
+    quote(add_labels("Years", c(2040L, 2041L)))
+  )
+  for (case in cases) {
+    open_project()
+    plain <- eval(case)
+    open_project()
+    expect_identical(with_gc_torture(eval(case)), plain, label = deparse(case))
+  }
+  # A refusal midway names the labels left behind.
+  refusal <- function() {
+    open_project()
+    sim_fault("TavikSetAddElementRecursiveW", nth = 2L)
+    write_routine(frame(Plants = c("Paris", "Rome"), Markets = "m1", Cost = 1:2), "Cost")
+  }
+  plain <- refusal()
+  expect_identical(plain$added_labels, "Paris")
+  expect_identical(with_gc_torture(refusal()), plain)
+})
+
 close_project()
