@@ -55,14 +55,16 @@ test_that("a write the engine refuses half way is undone in both modes", {
   change <- frame(Plants = c("Berlin", "Chicago", "Amsterdam"), Markets = "m1", Cost = 1:3)
   for (replace in c(TRUE, FALSE)) {
     sim_fault("TavikValueAssignW", nth = 2L, code = 15L, text = "out of memory")
-    error <- expect_error(tavik_write(change, "Cost", replace = replace),
-                          class = "tavik_engine_error")
+    error <- condition_of(tavik_write(change, "Cost", replace = replace))
     sim_reset()
-    expect_s3_class(error, "tavik_error")
-    expect_identical(error[c("identifier", "code", "text", "restored")],
-                     list(identifier = "Cost", code = 15L, text = "out of memory", restored = TRUE))
-    expect_match(conditionMessage(error), "previous data is restored")
-    expect_s3_class(error$parent, "tavik_fault")
-    expect_identical(tavik_read("Cost"), cost)
+    label <- paste("replace =", replace)
+    if (expect_raised(error, c("tavik_engine_error", "tavik_error"), label)) {
+      expect_identical(error[c("identifier", "code", "text", "restored")],
+                       list(identifier = "Cost", code = 15L, text = "out of memory",
+                            restored = TRUE), label = label)
+      expect_match(conditionMessage(error), "previous data is restored", label = label)
+      expect_s3_class(error$parent, "tavik_fault")
+    }
+    expect_identical(tavik_read("Cost"), cost, label = label)
   }
 })
