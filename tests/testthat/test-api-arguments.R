@@ -25,8 +25,11 @@ test_that("wrong arguments give tavik_argument_error with the argument named", {
     list(quote(local_tavik_project("x", "y", envir = 1)), "`envir` must be an environment, not a numeric vector of length 1.")
   )
   for (case in cases) {
-    error <- expect_error(eval(case[[1]]), class = "tavik_argument_error")
-    expect_true(startsWith(conditionMessage(error), case[[2]]), label = deparse(case[[1]]))
-    expect_s3_class(error, "tavik_error")
+    label <- paste(deparse(case[[1]]), collapse = "")
+    error <- condition_of(eval(case[[1]]))
+    if (expect_raised(error, c("tavik_argument_error", "tavik_error"), label)) {
+      expect_identical(substr(conditionMessage(error), 1, nchar(case[[2]])), case[[2]],
+                       label = label)
+    }
   }
 })

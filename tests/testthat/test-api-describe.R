@@ -70,10 +70,14 @@ test_that("unknown names and engine refusals are classed errors", {
   open_project()
   on.exit(close_project())
   for (call in list(quote(tavik_describe("Nope")), quote(tavik_read(c("Cost", "Nope"))))) {
-    error <- expect_error(eval(call), class = "tavik_unknown_identifier")
-    expect_identical(error[c("identifier", "code")], list(identifier = "Nope", code = 5L))
-    expect_match(conditionMessage(error),
-                 "'Nope': the engine gives no handle for it \\(engine error 5: unknown identifier 'Nope'\\)")
+    label <- deparse(call)
+    error <- condition_of(eval(call))
+    if (expect_raised(error, "tavik_unknown_identifier", label)) {
+      expect_identical(error[c("identifier", "code")], list(identifier = "Nope", code = 5L),
+                       label = label)
+      expect_match(conditionMessage(error), "'Nope': the engine gives no handle for it \\(engine error 5: unknown identifier 'Nope'\\)",
+                   label = label)
+    }
   }
   sim_fault("TavikValueResetHandle", nth = 1L, code = 7L, text = "reset refused")
   error <- expect_error(tavik_read("Cost"), class = "tavik_engine_error")

@@ -58,9 +58,11 @@ test_that("the scoped helpers leave an open project alone and can't be nested", 
     list(refused = refused, kept = kept, nested = nested,
          closed = !tavik4r:::project_open())
   })
-  for (error in result$refused) {
-    expect_s3_class(error, c("tavik_project_already_open", "tavik_error"))
-    expect_match(conditionMessage(error), "already open.*tavik_close\\(\\)")
+  for (name in names(result$refused)) {
+    error <- result$refused[[name]]
+    if (expect_raised(error, c("tavik_project_already_open", "tavik_error"), name)) {
+      expect_match(conditionMessage(error), "already open.*tavik_close\\(\\)", label = name)
+    }
   }
   expect_identical(result$kept, 0.5)
   expect_s3_class(result$nested$inner, "tavik_project_already_open")

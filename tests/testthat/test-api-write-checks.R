@@ -166,24 +166,24 @@ test_that("bad data gives a classed error naming column, row and value, and chan
   for (case in bad_write_cases()) {
     label <- sprintf("%s <- %s", case$id, paste(deparse(case$data), collapse = ""))
     error <- condition_of(do.call(tavik_write, c(list(case$data, case$id), case$args)))
-    expect_s3_class(error, c(case$class, "tavik_error"))
-    if (!inherits(error, case$class)) {
-      fail(sprintf("%s gave %s: %s", label, class(error)[[1]], conditionMessage(error)))
-      next
+    if (expect_raised(error, c(case$class, "tavik_error"), label)) {
+      expect_match(conditionMessage(error), case$pattern, label = label)
+      # Only a label out of the engine's range names the range.
+      if (is.null(case$fields$reason) || case$fields$reason != "integer_range") {
+        expect_no_match(conditionMessage(error), "1073|-2147483648|tavikerror 8", label = label)
+      }
+      for (field in names(case$fields)) {
+        expect_identical(error[[field]], case$fields[[field]], label = paste(label, field))
+      }
+      if (case$class %in% c("tavik_data_error", "tavik_label_error")) {
+        expect_identical(error$identifier, case$id, label = label)
+      }
     }
-    expect_match(conditionMessage(error), case$pattern, label = label)
-    # Only a label out of the engine's range names the range.
-    if (is.null(case$fields$reason) || case$fields$reason != "integer_range") {
-      expect_no_match(conditionMessage(error), "1073|-2147483648|tavikerror 8", label = label)
-    }
-    for (field in names(case$fields)) {
-      expect_identical(error[[field]], case$fields[[field]], label = paste(label, field))
-    }
-    if (case$class %in% c("tavik_data_error", "tavik_label_error")) {
-      expect_identical(error$identifier, case$id, label = label)
-    }
+    # A case that changed the data fails alone: the next ones start afresh.
+    after <- snapshot()
+    expect_identical(after, before, label = paste(label, "leaves the data"))
+    if (!identical(after, before)) open_project()
   }
-  expect_identical(snapshot(), before)
 })
 
 test_that("errors the engine reported keep its record as parent", {
@@ -219,7 +219,7 @@ test_that("the types the engine takes are written as they mean", {
          frame(Nodes = c("n2", "n3"), Levels = c(-2L, 1L)))
   )
   for (w in writes) {
-    tavik_write(w[[2]], w[[1]])
+    expect_not_raised(condition_of(tavik_write(w[[2]], w[[1]])), w[[1]])
     expect_identical(tavik_read(w[[1]]), w[[3]], label = w[[1]])
   }
 })

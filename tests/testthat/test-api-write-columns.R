@@ -47,9 +47,11 @@ test_that("set names that don't cover the domain exactly are refused", {
     bare_and_dot = setNames(distance, c("Nodes.1", "x", "Distance"))
   )
   for (name in names(bad)) {
-    error <- expect_error(tavik_write(bad[[name]], "Distance"), class = "tavik_data_error")
-    expect_match(conditionMessage(error), "Name the label columns Nodes, Nodes.1", label = name)
-    expect_identical(error$problem, "columns")
+    error <- condition_of(tavik_write(bad[[name]], "Distance"))
+    if (expect_raised(error, "tavik_data_error", name)) {
+      expect_match(conditionMessage(error), "Name the label columns Nodes, Nodes.1", label = name)
+      expect_identical(error$problem, "columns", label = name)
+    }
   }
   expect_identical(tavik_read("Distance"), distance)
 })

@@ -30,10 +30,12 @@ test_that("each refused engine call names its operation", {
     sim_switch("silent_last_error")
     sim_fault(case[[1]], nth = case[[2]])
     refused <- condition_of(if (is.null(data)) get_data(case[[3]]) else set_data(data, case[[3]]))
-    expect_s3_class(refused, "Tavik::TavikException")
-    expected <- paste0("[", case[[4]], "]::unknown tavikerror")
-    if (length(case) == 5L) expected <- sprintf(case[[5]], expected)
-    expect_identical(conditionMessage(refused), expected, label = case[[1]])
+    label <- paste(case[[1]], case[[3]])
+    if (expect_raised(refused, "Tavik::TavikException", label)) {
+      expected <- paste0("[", case[[4]], "]::unknown tavikerror")
+      if (length(case) == 5L) expected <- sprintf(case[[5]], expected)
+      expect_identical(conditionMessage(refused), expected, label = label)
+    }
   }
 })
 

@@ -73,13 +73,36 @@ test_that("strings are converted from the encoding R declares for them", {
   expect_identical(get_data("Population"), frame(Cities = "Basel", Population = 5L))
   before <- get_data("Population")
   used <- structure(1:2, levels = c("Basel", bytes), class = "factor")
-  for (cities in list(c("Basel", bytes), used)) {
+  for (cities in list(character = c("Basel", bytes), factor = used)) {
+    label <- class(cities)
     refused <- condition_of(set_data(frame(Cities = cities, Population = 1:2), "Population"))
-    expect_s3_class(refused, "Tavik::TavikException")
-    expect_identical(conditionMessage(refused), paste(
-      "Can't convert the text in row 2 of column 1 (Cities): it is marked as bytes,",
-      "which R can't translate"))
-    expect_identical(get_data("Population"), before)
+    if (expect_raised(refused, "Tavik::TavikException", label)) {
+      expect_identical(conditionMessage(refused), paste(
+        "Can't convert the text in row 2 of column 1 (Cities): it is marked as bytes,",
+        "which R can't translate"), label = label)
+    }
+    expect_identical(get_data("Population"), before, label = label)
+  }
+})
+
+test_that("latin1 text values come back as the same characters in UTF-8", {
+  latin1 <- c("M\xfcller", "\xc0 la carte, \xa0\xbf\xff", "Fran\xe7ois")
+  Encoding(latin1) <- "latin1"
+  plants <- c("Amsterdam", "Berlin", "New York")
+  expected <- frame(Plants = plants, PlantManager = enc2utf8(latin1))
+  writes <- list(
+    tavik_write = function(data, id) tavik_write(data, id),
+    SetData = function(data, id) set_data(data, id)
+  )
+  for (road in names(writes)) {
+    open_project()
+    written <- condition_of(writes[[road]](frame(Plants = plants, PlantManager = latin1),
+                                           "PlantManager"))
+    expect_not_raised(written, paste(road, "PlantManager"))
+    expect_identical(get_data("PlantManager"), expected, label = road)
+    written <- condition_of(writes[[road]](latin1[[2]], "ModelName"))
+    expect_not_raised(written, paste(road, "ModelName"))
+    expect_identical(get_data("ModelName"), enc2utf8(latin1[[2]]), label = road)
   }
 })
 
@@ -95,10 +118,11 @@ test_that("a text value that can't be converted is refused before anything chang
     managers <- frame(Plants = c("Amsterdam", "Berlin"),
                       PlantManager = c("A. Jansen", list(invalid, bytes)[[i]]))
     refused <- condition_of(set_data(managers, "PlantManager"))
-    expect_s3_class(refused, "Tavik::TavikException")
-    expect_identical(conditionMessage(refused), paste0(
-      "Can't convert the text in row 2 of column 2 (PlantManager): ", why[i]))
-    expect_identical(get_data("PlantManager"), before)
+    if (expect_raised(refused, "Tavik::TavikException", why[i])) {
+      expect_identical(conditionMessage(refused), paste0(
+        "Can't convert the text in row 2 of column 2 (PlantManager): ", why[i]), label = why[i])
+    }
+    expect_identical(get_data("PlantManager"), before, label = why[i])
   }
 })
 

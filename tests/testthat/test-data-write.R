@@ -43,8 +43,11 @@ test_that("scalars take any R value that makes a one-column frame", {
     list(numeric(), "the data frame has no row")
   )
   for (case in refusals) {
-    expect_error(set_data(case[[1]], "Discount"), case[[2]], fixed = TRUE,
-                 class = "Tavik::TavikException")
+    label <- paste(deparse(case[[1]]), collapse = "")
+    refused <- condition_of(set_data(case[[1]], "Discount"))
+    if (expect_raised(refused, "Tavik::TavikException", label)) {
+      expect_match(conditionMessage(refused), case[[2]], fixed = TRUE, label = label)
+    }
   }
   expect_identical(get_data("Discount"), 4)
 })
@@ -74,8 +77,9 @@ test_that("R columns are converted to the cells the identifier needs", {
          frame(Plants = character(), Capacity = integer()))
   )
   for (case in cases) {
-    set_data(case[[2]], case[[1]])
-    expect_identical(get_data(case[[1]]), case[[3]])
+    label <- paste(case[[1]], "<-", paste(deparse(case[[2]]), collapse = ""))
+    expect_not_raised(condition_of(set_data(case[[2]], case[[1]])), label)
+    expect_identical(get_data(case[[1]]), case[[3]], label = label)
   }
 })
 
@@ -104,9 +108,11 @@ test_that("R data that can't become cells is refused with its reason", {
                "dimensions, inserted data frame has 2 columns"))
   )
   for (case in cases) {
+    label <- paste(case[[2]], "<-", paste(deparse(case[[1]]), collapse = ""))
     refused <- condition_of(set_data(case[[1]], case[[2]]))
-    expect_s3_class(refused, case[[3]])
-    expect_identical(conditionMessage(refused), case[[4]])
+    if (expect_raised(refused, case[[3]], label)) {
+      expect_identical(conditionMessage(refused), case[[4]], label = label)
+    }
   }
   failed <- condition_of(set_data(untextable, "Capacity"))
   expect_s3_class(failed, "Rcpp::eval_error")
@@ -164,8 +170,9 @@ test_that("bad input leaves the identifier and its sets as they were", {
   for (case in bad) {
     before <- get_data(case[[1]])
     refused <- condition_of(set_data(case[[2]], case[[1]], case[[3]]))
-    expect_s3_class(refused, "Tavik::TavikException")
-    expect_identical(conditionMessage(refused), case[[4]], label = case[[1]])
+    if (expect_raised(refused, "Tavik::TavikException", case[[1]])) {
+      expect_identical(conditionMessage(refused), case[[4]], label = case[[1]])
+    }
     expect_identical(get_data(case[[1]]), before, label = case[[1]])
   }
   # The mode 1 of those writes stays on the cached sets, but an element

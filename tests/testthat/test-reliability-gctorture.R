@@ -50,8 +50,12 @@ test_that("writes of every identifier kind, converting R data, are the same unde
     get_data(identifier)
   }
   for (case in cases) {
-    expect_identical(write_and_read(case[[1]], case[[2]], torture = TRUE),
-                     write_and_read(case[[1]], case[[2]]), label = case[[1]])
+    label <- paste(case[[1]], "<-", paste(deparse(case[[2]]), collapse = ""))
+    tortured <- tryCatch(write_and_read(case[[1]], case[[2]], torture = TRUE), error = identity)
+    plain <- tryCatch(write_and_read(case[[1]], case[[2]]), error = identity)
+    expect_not_raised(tortured, paste(label, "under gctorture"))
+    expect_not_raised(plain, label)
+    expect_identical(tortured, plain, label = label)
   }
   # A new label added to its set on the way.
   paris <- frame(Plants = "Paris", Capacity = 1L)
@@ -69,11 +73,13 @@ test_that("refused writes under gctorture fail alike and leave the data as it wa
     frame(Plants = c("Berlin", "Paris"), Markets = "m1", Cost = 1:2)
   )
   for (data in refused) {
+    label <- paste(deparse(data), collapse = "")
     plain <- condition_of(set_data(data, "Cost"))
     tortured <- with_gc_torture(condition_of(set_data(data, "Cost")))
-    expect_s3_class(plain, "error")
-    expect_identical(class(tortured), class(plain))
-    expect_identical(conditionMessage(tortured), conditionMessage(plain))
+    if (expect_raised(plain, "error", label) &&
+        expect_raised(tortured, class(plain), paste(label, "under gctorture"))) {
+      expect_identical(conditionMessage(tortured), conditionMessage(plain), label = label)
+    }
   }
   expect_identical(get_data("Cost"), cost)
 })
