@@ -28,6 +28,10 @@ TupleIndex::TupleIndex(const int* tuples, std::size_t dimension,
     count = rows;
     return;
   }
+  if (waiting.empty() && dimension <= 2) {
+    sortKeys();
+    return;
+  }
   // At most two thirds full: probes stay short, and the hash's 32 bits in
   // each slot spare most of them a look at the row. 8 bytes a slot.
   bits = 4;
@@ -109,6 +113,83 @@ long TupleIndex::lookUp(const int* tuple, std::uint32_t waits,
   }
 }
 
+// A stable radix sort, a byte at a time, of the bytes that differ between
+// keys (element numbers differ in their low bytes only).
+void TupleIndex::sortKeys() {
+  keyed = true;
+  keys.resize(rows);
+  keyRows.resize(rows);
+  std::uint64_t any = 0, every = ~std::uint64_t(0);
+  for (std::size_t r = 0; r < rows; ++r) {
+    keys[r] = keyOf(tuples + r * dimension);
+    keyRows[r] = static_cast<std::uint32_t>(r);
+    any |= keys[r];
+    every &= keys[r];
+  }
+  const std::uint64_t differing = any ^ every;
+  std::vector<std::uint64_t> spareKeys;
+  std::vector<std::uint32_t> spareRows;
+  for (int shift = 0; shift < 64; shift += 8) {
+    if (((differing >> shift) & 0xff) == 0) continue;
+    if (spareKeys.empty()) {
+      spareKeys.resize(rows);
+      spareRows.resize(rows);
+    }
+    std::size_t start[256] = {0};
+    for (std::size_t r = 0; r < rows; ++r) ++start[(keys[r] >> shift) & 0xff];
+    std::size_t total = 0;
+    for (std::size_t& bucket : start) {
+      const std::size_t size = bucket;
+      bucket = total;
+      total += size;
+    }
+    for (std::size_t r = 0; r < rows; ++r) {
+      const std::size_t at = start[(keys[r] >> shift) & 0xff]++;
+      spareKeys[at] = keys[r];
+      spareRows[at] = keyRows[r];
+    }
+    keys.swap(spareKeys);
+    keyRows.swap(spareRows);
+  }
+  // Equal keys are neighbours, in row order: the second of each run is a
+  // row that repeats an earlier one.
+  for (std::size_t i = 0; i < rows;) {
+    std::size_t next = i + 1;
+    while (next < rows && keys[next] == keys[i]) ++next;
+    ++count;
+    if (next - i > 1) {
+      const long second = static_cast<long>(keyRows[i + 1]);
+      if (repeat < 0 || second < repeat) repeat = second;
+    }
+    i = next;
+  }
+}
+
+// The last row of a key, galloping forward from where the last look-up
+// ended.
+long TupleIndex::findKeyed(std::uint64_t key) const {
+  const std::size_t n = keys.size();
+  std::size_t low = cursor < n && keys[cursor] <= key ? cursor : 0;
+  std::size_t step = 1, high = low;
+  while (high < n && keys[high] < key) {
+    low = high + 1;
+    high += step;
+    step *= 2;
+  }
+  if (high > n) high = n;
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (keys[middle] < key)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  cursor = low;
+  if (low >= n || keys[low] != key) return -1;
+  while (low + 1 < n && keys[low + 1] == key) ++low;
+  return static_cast<long>(keyRows[low]);
+}
+
 // Row against tuple: <0, 0, >0.
 int TupleIndex::compare(std::size_t row, const int* tuple) const {
   const int* at = tuples + row * dimension;
@@ -163,11 +244,13 @@ long TupleIndex::findSorted(const int* tuple) const {
 }
 
 long TupleIndex::find(const int* tuple) const {
-  return sorted ? findSorted(tuple) : lookUp(tuple, 0u);
+  if (sorted) return findSorted(tuple);
+  return keyed ? findKeyed(keyOf(tuple)) : lookUp(tuple, 0u);
 }
 
 long TupleIndex::lastOf(std::size_t row) const {
   if (sorted) return static_cast<long>(row);
+  if (keyed) return findKeyed(keyOf(tuples + row * dimension));
   return lookUp(tuples + row * dimension, maskOf(row));
 }
 

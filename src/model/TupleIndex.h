@@ -3,7 +3,9 @@
 // identifier held before is matched against what was written in one look-up
 // per tuple. Rows in ascending tuple order (as a read gives them) need no
 // hash: they can't repeat a tuple, and look-ups in ascending order walk
-// them once.
+// them once. Other rows of one or two dimensions are sorted (a radix sort
+// of their tuples as 64-bit keys): sequential passes over memory, where a
+// hash would touch it at random for every row and every look-up.
 #ifndef TAVIK4R_MODEL_TUPLEINDEX_H
 #define TAVIK4R_MODEL_TUPLEINDEX_H
 
@@ -34,7 +36,7 @@ class TupleIndex {
     std::uint64_t hashes[kBatch];
     for (std::size_t first = 0; first < count; first += kBatch) {
       const std::size_t last = first + kBatch < count ? first + kBatch : count;
-      if (!sorted) {
+      if (!sorted && !keyed) {
         // The slots first, then the rows they point at, then the look-ups.
         for (std::size_t k = first; k < last; ++k) {
           hashes[k - first] = hashOf(many + k * dimension, 0u);
@@ -48,7 +50,9 @@ class TupleIndex {
       }
       for (std::size_t k = first; k < last; ++k) {
         const int* tuple = many + k * dimension;
-        found(k, sorted ? findSorted(tuple) : lookUp(tuple, 0u, hashes[k - first]));
+        found(k, sorted   ? findSorted(tuple)
+                 : keyed  ? findKeyed(keyOf(tuple))
+                          : lookUp(tuple, 0u, hashes[k - first]));
       }
     }
   }
@@ -62,6 +66,15 @@ class TupleIndex {
   long lookUp(const int* tuple, std::uint32_t mask, std::uint64_t hash) const;
   int compare(std::size_t row, const int* tuple) const;
   long findSorted(const int* tuple) const;
+  // A tuple of one or two element numbers as a key in the same order.
+  std::uint64_t keyOf(const int* tuple) const {
+    std::uint64_t key = static_cast<std::uint32_t>(tuple[0]) ^ 0x80000000u;
+    if (dimension == 2)
+      key = (key << 32) | (static_cast<std::uint32_t>(tuple[1]) ^ 0x80000000u);
+    return key;
+  }
+  void sortKeys();
+  long findKeyed(std::uint64_t key) const;
   bool ascending() const;
   std::uint64_t hashOf(const int* tuple, std::uint32_t mask) const;
   bool same(std::size_t row, const int* tuple, std::uint32_t mask) const;
@@ -80,6 +93,11 @@ class TupleIndex {
   std::size_t count = 0;
   long repeat = -1;
   bool sorted = false;
+  // Sorted rows: their keys in order, and their rows (equal keys in row
+  // order).
+  bool keyed = false;
+  std::vector<std::uint64_t> keys;
+  std::vector<std::uint32_t> keyRows;
   // Where the last look-up in sorted rows ended.
   mutable std::size_t cursor = 0;
 };

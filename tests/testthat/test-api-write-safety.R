@@ -25,8 +25,11 @@ test_that("a tuple given twice is refused before anything is written, in both mo
   }
   expect_identical(tavik_read("Cost"), cost)
   expect_identical(tavik_read("Markets"), markets)
-  # Once each is written.
-  expect_identical(tavik_write(grid, "Cost", add_missing = TRUE)$after, 20L)
+  # Once each is written; the tuples held before are all among them.
+  expect_identical(tavik_write(grid, "Cost", add_missing = TRUE)[c("before", "after", "removed")],
+                   list(before = 6L, after = 20L, removed = 0L))
+  expect_identical(tavik_write(grid[grid$Markets != "m1", ], "Cost")[c("after", "removed")],
+                   list(after = 16L, removed = 4L))
   many <- rep(1:3, c(2, 9, 1))
   error <- expect_error(tavik_write(frame(Plants = "Berlin", Markets = "m1", Cost = many), "Cost"),
                         class = "tavik_data_error")
