@@ -56,6 +56,11 @@
 #' now holds). Labels that `add_missing = TRUE` added to a set stay there:
 #' the engine can't remove them.
 #'
+#' An interrupt or a time limit ([setTimeLimit()]) stops the write like a
+#' refusal: once the engine's data has started to change, the previous data
+#' is written back in full, and then the interrupt or the time-limit error
+#' reaches the caller as it is.
+#'
 #' @param data A data frame shaped like the one [tavik_read()] returns for
 #'   the identifier, or a single value for a scalar identifier.
 #' @param identifier Name of the identifier.

@@ -115,6 +115,11 @@ is written back and the error says so (its \code{restored} field is \code{TRUE};
 should the engine refuse that too, the message says what the identifier
 now holds). Labels that \code{add_missing = TRUE} added to a set stay there:
 the engine can't remove them.
+
+An interrupt or a time limit (\code{\link[=setTimeLimit]{setTimeLimit()}}) stops the write like a
+refusal: once the engine's data has started to change, the previous data
+is written back in full, and then the interrupt or the time-limit error
+reaches the caller as it is.
 }
 
 \examples{

@@ -10,6 +10,7 @@
 
 #include "engine/TavikException.h"
 #include "engine/TextConversion.h"
+#include "model/Checkpoint.h"
 #include "model/IValue.h"
 #include "model/IdentifierSnapshot.h"
 #include "model/MultiDimIdentifier.h"
@@ -376,6 +377,8 @@ void MultiDimIdentifier::writeRows(R::IWriteTable& table, bool replace) {
   // Kept before anything changes: a refusal below puts it back. A
   // replacing write keeps all the data, an update the values it changes.
   IdentifierSnapshot snapshot(api, handle, n, snapshotKind(storageType));
+  Checkpoint checkpoint(table);
+  snapshot.checkWith(&checkpoint);
   if (replace) {
     snapshot.capture("MultiDimIdentifier::loadFrom::snapshot");
     if (!api->IdentifierEmpty(handle))
@@ -389,6 +392,7 @@ void MultiDimIdentifier::writeRows(R::IWriteTable& table, bool replace) {
   tagTavikValueW record = bufferRecord();
   std::vector<Value> row(n + 1);
   const TupleCalls calls(*api);
+  RestoringCheckpoint restoring(checkpoint, snapshot);
   for (int r = 0; r < rows; ++r) {
     if (converted.doubles != nullptr) {
       record.Double = converted.doubles[r];
@@ -410,7 +414,9 @@ void MultiDimIdentifier::writeRows(R::IWriteTable& table, bool replace) {
                                 " of the " + std::to_string(rows) + " written"
                           : "other values in some of the tuples written");
     }
+    restoring.step(static_cast<std::size_t>(r) + 1);
   }
+  restoring.finish(static_cast<std::size_t>(rows));
 }
 
 void MultiDimIdentifier::loadScalarFrom(IValue& value) {
