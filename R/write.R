@@ -97,6 +97,11 @@
 #' is how the range set of element values gets its labels. `replace = TRUE`
 #' is an error there.
 #'
+#' An interrupt or a time limit ([setTimeLimit()]) stops the write like a
+#' refusal: once the engine's data has started to change, the previous data
+#' is written back in full, and then the interrupt or the time-limit error
+#' reaches the caller as it is.
+#'
 #' @param data A data frame shaped like the one [tavik_read()] returns for
 #'   the identifier, or a single value for a scalar identifier; or a list of
 #'   these named by identifier, or a snapshot, with `identifier` missing.

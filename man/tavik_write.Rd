@@ -189,6 +189,11 @@ frame with one column named after the set. Labels the set has and
 \code{labels} lacks stay; the report counts them in \code{labels_not_given}. This
 is how the range set of element values gets its labels. \code{replace = TRUE}
 is an error there.
+
+An interrupt or a time limit (\code{\link[=setTimeLimit]{setTimeLimit()}}) stops the write like a
+refusal: once the engine's data has started to change, the previous data
+is written back in full, and then the interrupt or the time-limit error
+reaches the caller as it is.
 }
 
 \examples{

@@ -8,6 +8,11 @@
 namespace Tavik {
 
 std::string libraryFileProblem(const std::string& path) {
+#ifndef _WIN32
+  // A name without a slash is searched for in the system's library folders,
+  // never in the current one: a file of that name here is not what loads.
+  if (path.find('/') == std::string::npos) return "";
+#endif
   const FileKind kind = fileKind(path);
   if (kind == FileKind::Missing) return "";
   if (kind != FileKind::Regular)

@@ -9,9 +9,9 @@
 
 namespace Tavik {
 
-// Empty when the file may be loaded (a path with nothing there is left to
-// the loader, which searches its own folders for a bare name); otherwise
-// why not, as a sentence without a capital or full stop.
+// Empty when the file may be loaded (a path with nothing there, and on
+// POSIX a bare name, are left to the loader, which searches its own folders);
+// otherwise why not, as a sentence without a capital or full stop.
 std::string libraryFileProblem(const std::string& path);
 
 }  // namespace Tavik

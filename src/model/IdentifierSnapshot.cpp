@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/TavikException.h"
+#include "model/Checkpoint.h"
 #include "model/TupleCalls.h"
 #include "model/WholeText.h"
 
@@ -95,6 +96,7 @@ void IdentifierSnapshot::capture(const char* context) {
     if (!calls.ValueNextW(handle, tuple, &record)) break;
     keepValue(count, tuple, record, buffer.data(), context);
     ++count;
+    if (checkpoint) checkpoint->step();
   }
   // As when reading: past the end the engine keeps answering 0.
   if (!hinted || static_cast<std::size_t>(hint) != count) {
@@ -134,6 +136,7 @@ void IdentifierSnapshot::captureAt(const int* at, std::size_t rows,
     if (!calls.ValueRetrieveW(handle, tuple, &record))
       throw TavikException(context, api);
     keepValue(r, tuple, record, buffer.data(), context);
+    if (checkpoint) checkpoint->step();
   }
   count = rows;
 }

@@ -15,6 +15,8 @@
 
 namespace Tavik {
 
+class Checkpoint;
+
 class IdentifierSnapshot {
  public:
   // What the values are: numbers, integers (element numbers too) or texts.
@@ -23,6 +25,9 @@ class IdentifierSnapshot {
   IdentifierSnapshot(std::shared_ptr<ITavik> api, int handle,
                      std::size_t dimension, Kind kind);
 
+  // The checkpoint the capture loops pass once per value, so that the user
+  // can stop a long copy; none by default. Restoring checks nothing.
+  void checkWith(Checkpoint* each) { checkpoint = each; }
   // Reads every stored tuple and value (a scalar's one value); throws the
   // engine's refusal as a TavikException with context.
   void capture(const char* context);
@@ -74,6 +79,7 @@ class IdentifierSnapshot {
   int handle;
   std::size_t dimension;
   Kind valueKind;
+  Checkpoint* checkpoint = nullptr;
 
   std::size_t count = 0;
   std::vector<int> tuples;

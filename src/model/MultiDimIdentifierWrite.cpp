@@ -12,6 +12,7 @@
 
 #include "engine/TavikException.h"
 #include "engine/TextConversion.h"
+#include "model/Checkpoint.h"
 #include "model/IValue.h"
 #include "model/IdentifierSnapshot.h"
 #include "model/MultiDimIdentifier.h"
@@ -513,6 +514,8 @@ void MultiDimIdentifier::writeRows(R::IWriteTable& table, bool replace) {
   // replacing write keeps all the data, an update the values it changes.
   IdentifierSnapshot snapshot(api, handle, n, snapshotKind(storageType));
   long cardBefore = -1;
+  Checkpoint checkpoint(table);
+  snapshot.checkWith(&checkpoint);
   if (replace) {
     snapshot.capture("MultiDimIdentifier::loadFrom::snapshot");
     if (!api->IdentifierEmpty(handle))
@@ -528,6 +531,7 @@ void MultiDimIdentifier::writeRows(R::IWriteTable& table, bool replace) {
   std::vector<Value> row(n + 1);
   const TupleCalls calls(*api);
   long written = 0;
+  RestoringCheckpoint restoring(checkpoint, snapshot);
   for (int r = 0; r < rows; ++r) {
     if (remove != nullptr && !superseded.empty() && superseded[r]) continue;
     if (remove != nullptr && remove[r] != 0) {
@@ -558,7 +562,9 @@ void MultiDimIdentifier::writeRows(R::IWriteTable& table, bool replace) {
                   rows, replace, outcome.added);
     }
     if (state[r] != 2) ++written;
+    restoring.step(static_cast<std::size_t>(r) + 1);
   }
+  restoring.finish(static_cast<std::size_t>(rows));
   outcome.rows = written;
   countOutcome(replace, index, superseded, state, snapshot, cardBefore,
                converted.tuples.get());

@@ -3,6 +3,14 @@
 #include "simengine/Refusal.h"
 #include "simengine/ValueColumn.h"
 
+#include <csignal>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <time.h>
+#endif
+
 namespace Sim {
 
 namespace {
@@ -73,12 +81,45 @@ void Instrumentation::setSwitch(Switch which, bool on) {
   if (which == kSwitchKeepZeros) ValueColumn::keepDefaults(on);
 }
 
+void Instrumentation::setDisturbance(int entry, int nth, Disturbance what,
+                                     int milliseconds) {
+  Disturb& disturb = disturbs_[entry];
+  disturb.armed = nth >= 1;
+  disturb.remaining = nth;
+  disturb.what = what;
+  disturb.milliseconds = milliseconds;
+  disturbArmed_ = false;
+  for (const Disturb& d : disturbs_) disturbArmed_ = disturbArmed_ || d.armed;
+}
+
+void Instrumentation::applyDisturbance(int entry) {
+  Disturb& disturb = disturbs_[entry];
+  if (!disturb.armed || --disturb.remaining > 0) return;
+  const Disturb fired = disturb;
+  setDisturbance(entry, -1, kDisturbInterrupt, 0);
+  if (fired.what == kDisturbInterrupt) {
+    std::raise(SIGINT);
+    return;
+  }
+#ifdef _WIN32
+  Sleep(static_cast<DWORD>(fired.milliseconds));
+#else
+  struct timespec wait;
+  wait.tv_sec = fired.milliseconds / 1000;
+  wait.tv_nsec = static_cast<long>(fired.milliseconds % 1000) * 1000000L;
+  while (nanosleep(&wait, &wait) != 0) {
+  }
+#endif
+}
+
 void Instrumentation::reset() {
   ValueColumn::keepDefaults(false);
   for (long long& c : calls_) c = 0;
   for (Fault& fault : faults_) fault = Fault();
   for (bool& s : switches_) s = false;
   faultsArmed_ = false;
+  for (Disturb& d : disturbs_) d = Disturb();
+  disturbArmed_ = false;
   handlesCreated = handlesDeleted = projectsOpened = projectsClosed = 0;
   refusals = 0;
 }

@@ -47,9 +47,26 @@ struct Fault {
   std::wstring text;
 };
 
+// What happens to the process at a chosen call of an entry point, for the
+// package's tests of interrupts and time limits in the middle of a transfer.
+enum Disturbance {
+  kDisturbInterrupt,  // raises SIGINT, as the user's Ctrl-C would
+  kDisturbSleep       // sleeps, so a time limit passes
+};
+
+struct Disturb {
+  bool armed = false;
+  int remaining = 0;
+  Disturbance what = kDisturbInterrupt;
+  int milliseconds = 0;
+};
+
 class Instrumentation {
  public:
-  void countCall(int entry) { ++calls_[entry]; }
+  void countCall(int entry) {
+    ++calls_[entry];
+    if (disturbArmed_) applyDisturbance(entry);
+  }
   long long calls(int entry) const { return calls_[entry]; }
 
   // Throws the injected refusal when this call of the entry must fail.
@@ -58,6 +75,8 @@ class Instrumentation {
   }
   void setFault(int entry, int nth, int code, const std::wstring& text);
   void clearFault(int entry);
+  // At the nth call (nth >= 1) of the entry point, once.
+  void setDisturbance(int entry, int nth, Disturbance what, int milliseconds);
 
   bool on(Switch which) const { return switches_[which]; }
   void setSwitch(Switch which, bool on);
@@ -72,11 +91,14 @@ class Instrumentation {
 
  private:
   void applyFault(int entry);
+  void applyDisturbance(int entry);
   void updateArmed();
 
   long long calls_[kEntryCount] = {};
   Fault faults_[kEntryCount];
   bool faultsArmed_ = false;
+  Disturb disturbs_[kEntryCount];
+  bool disturbArmed_ = false;
   bool switches_[kSwitchCount] = {};
 };
 

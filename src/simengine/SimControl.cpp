@@ -16,6 +16,8 @@ TAVIK_SIM_EXPORT void TavikSimFault(char** entry, int* nth, int* code,
 TAVIK_SIM_EXPORT void TavikSimSwitch(char** name, int* on, int* ok);
 TAVIK_SIM_EXPORT void TavikSimCounter(char** name, double* value);
 TAVIK_SIM_EXPORT void TavikSimCalls(char** entry, double* value);
+TAVIK_SIM_EXPORT void TavikSimDisturb(char** entry, int* nth, char** what,
+                                      int* milliseconds, int* ok);
 
 // Clears every fault, switch and counter.
 void TavikSimReset(int* done) {
@@ -86,6 +88,24 @@ void TavikSimCalls(char** entry, double* value) {
   int which = entryByName(*entry);
   if (which >= 0)
     *value = static_cast<double>(engine().instrumentation.calls(which));
+}
+
+// At the nth call of the entry point (once): "interrupt" raises SIGINT,
+// "sleep" sleeps for milliseconds. nth < 1 removes it. ok tells whether the
+// entry point and the action are known.
+void TavikSimDisturb(char** entry, int* nth, char** what, int* milliseconds,
+                     int* ok) {
+  if (ok != nullptr) *ok = 0;
+  if (entry == nullptr || *entry == nullptr || nth == nullptr ||
+      what == nullptr || *what == nullptr || milliseconds == nullptr)
+    return;
+  int which = entryByName(*entry);
+  std::string action = *what;
+  if (which < 0 || (action != "interrupt" && action != "sleep")) return;
+  engine().instrumentation.setDisturbance(
+      which, *nth, action == "interrupt" ? kDisturbInterrupt : kDisturbSleep,
+      *milliseconds);
+  if (ok != nullptr) *ok = 1;
 }
 
 }  // extern "C"

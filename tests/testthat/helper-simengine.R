@@ -36,6 +36,17 @@ sim_fault <- function(entry, nth = 1L, code = 99L, text = "injected fault") {
   invisible(TRUE)
 }
 
+# At the nth call (nth >= 1) of an entry point, once: "interrupt" raises
+# SIGINT in the process, as Ctrl-C would; "sleep" sleeps for `ms`
+# milliseconds, so that a time limit passes. nth < 1 removes it.
+sim_disturb <- function(entry, nth, what = c("interrupt", "sleep"), ms = 0L) {
+  what <- match.arg(what)
+  out <- sim_call("TavikSimDisturb", as.character(entry), as.integer(nth), what,
+                  as.integer(ms), ok = 0L)
+  if (out$ok != 1L) stop(sprintf("unknown engine entry point '%s'", entry), call. = FALSE)
+  invisible(TRUE)
+}
+
 # Switches: "silent_last_error", "close_fails", "ordinal_out_of_range",
 # "next_out_of_range", "add_nonconsecutive", "write_back_length", "card_more",
 # "card_fewer", "keep_zeros" (a zero, "" or no element assigned is stored as
