@@ -30,10 +30,13 @@ write_many <- function(data, add_missing, replace, na, duplicates, call) {
   reports <- list()
   kept <- list()
   for (name in names(items)) {
-    kept[[name]] <- tavik_read(name)
-    outcome <- tryCatch(
+    # The read that keeps the data is part of the step: a refusal there puts
+    # back what was written before, too.
+    outcome <- tryCatch({
+      kept[[name]] <- tavik_read(name)
       tavik_write(items[[name]], name, add_missing = add_missing, replace = replace,
-                  na = na, duplicates = duplicates),
+                  na = na, duplicates = duplicates)
+    },
       tavik_error = function(e) e,
       interrupt = function(e) e
     )

@@ -148,3 +148,60 @@ test_that("a snapshot that no longer fits is refused before anything is written"
   expect_match(conditionMessage(result$lost_label), "The set Plants of the snapshot had 'Amsterdam'")
   expect_identical(result$discount, 0.5)
 })
+
+test_that("a refusal at any engine call of the second write puts the first back", {
+  result <- run_fresh(function() {
+    library(tavik4r)
+    entries <- c(
+      "TavikAttributeNameW", "TavikValueCard", "TavikAttributeDimension",
+      "TavikValueResetHandle", "TavikValueNextW", "TavikIdentifierHandleCreateW",
+      "TavikAttributeDeclarationDomain", "TavikSetOrdinalToElement", "TavikSetElementToNameW",
+      "TavikAttributeRootDomain", "TavikAttributeStorage", "TavikAttributeType",
+      "TavikIdentifierHandleDelete", "TavikAttributeElementRange", "TavikValueRetrieveW",
+      "TavikValueAssignW", "TavikIdentifierEmpty", "TavikSetAddElementRecursiveW"
+    )
+    names <- c("Cost", "Demand")
+    tavik_load_and_open(tavik_example_engine(), tavik_example_project())
+    before <- tavik_read(names)
+    data <- before
+    data$Cost$Cost <- data$Cost$Cost + 1
+    data$Demand <- rbind(data$Demand[-1, ], data.frame(Markets = "m9", Years = 2031L, Demand = 5))
+    rownames(data$Demand) <- NULL
+    calls <- function() vapply(entries, sim_calls, numeric(1))
+    # The calls of the whole write, and of the first identifier's alone.
+    sim_reset()
+    tavik_write(data, add_missing = TRUE)
+    all <- calls()
+    tavik_close()
+    tavik_open(tavik_example_project())
+    sim_reset()
+    tavik_write(data["Cost"], add_missing = TRUE)
+    first <- calls()
+    tavik_close()
+    outcomes <- list()
+    for (entry in entries) {
+      for (nth in seq_len(all[[entry]] - first[[entry]]) + first[[entry]]) {
+        tavik_open(tavik_example_project())
+        sim_reset()
+        sim_fault(entry, nth = nth, code = 77L, text = "injected")
+        error <- tryCatch({ tavik_write(data, add_missing = TRUE); NULL },
+                          error = function(e) e)
+        sim_reset()
+        after <- tavik_read(names)
+        outcomes[[sprintf("%s #%d", entry, nth)]] <- list(
+          error = if (!is.null(error)) class(error)[[1]],
+          restored = error$restored,
+          # A refusal leaves both as they were; a call whose refusal did
+          # not matter leaves both written.
+          whole = identical(after, if (is.null(error)) data else before)
+        )
+        tavik_close()
+      }
+    }
+    outcomes
+  })
+  expect_gt(length(result), 10L)
+  for (name in names(result)) {
+    expect_true(result[[name]]$whole, label = name)
+  }
+})
