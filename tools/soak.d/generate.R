@@ -98,7 +98,7 @@ gen_frame <- function(st, id, mode) {
       if (length(cells)) unlist(cells) else template[0]
     }
   })
-  # An empty label: refused in mode 0, and by the engine when mode 1 adds it.
+  # An empty label: refused in mode 0, and before any label is added in mode 1.
   label_dims <- which(!vapply(meta$dims, set_is_int, NA, st = st))
   if (length(rows) && length(label_dims) && chance(0.03)) {
     k <- pick(label_dims)

@@ -105,6 +105,10 @@ missing_label <- function(label, set) {
   sprintf("Couldn't find set element with label %s in Set %s", label, set)
 }
 
+bad_label <- function(label, set, reason) {
+  sprintf("Can't add the label %s to Set %s (%s)", label, set, reason)
+}
+
 # The cells of a frame by position, as the identifier takes them.
 frame_cells <- function(st, meta, frame) {
   columns <- unclass(as.data.frame(frame, stringsAsFactors = FALSE))
@@ -167,6 +171,13 @@ plan_write <- function(st, id, frame, mode) {
       label <- as.character(cells$keys[[k]][[r]])
       set <- meta$dims[[k]]
       if (mode == 0L) return(fail(missing_label(label, set)))
+      # A label no set can take (an empty one) is refused as it is met,
+      # before any label is added: the write adds nothing.
+      if (label == "") {
+        return(fail(bad_label(label, set, "empty"),
+                    pending = data.frame(set = c(pending_set, set), label = c(pending_label, label),
+                                         stringsAsFactors = FALSE)))
+      }
       if (!any(pending_set == set & pending_label == label)) {
         pending_set <- c(pending_set, set)
         pending_label <- c(pending_label, label)
@@ -177,12 +188,6 @@ plan_write <- function(st, id, frame, mode) {
     }
   }
   pending <- data.frame(set = pending_set, label = pending_label, stringsAsFactors = FALSE)
-  refused <- which(pending$label == "")
-  if (length(refused)) {
-    first <- refused[[1]]
-    return(fail(missing_label("", pending$set[[first]]),
-                adds = pending[seq_len(first - 1L), , drop = FALSE], pending = pending))
-  }
   list(error = NULL, adds = pending, pending = pending,
        data = rows_data(meta, cells$keys, cells$value))
 }

@@ -93,11 +93,13 @@ claimed_data <- function(st, op, message, plan) {
 # --- judging an operation -----------------------------------------------------
 
 # Labels a write that failed after a refusal added: as many of the pending
-# ones, in order, as the engine took (a refused add is the last call).
+# ones, in order, as the engine took (a refused add is the last call). With
+# a label no set can take among them, the write adds none.
 adds_after_refusal <- function(plan, delta, add_refused) {
   pending <- plan$pending
+  if (any(pending$label == "")) return(pending[0, , drop = FALSE])
   k <- delta[["TavikSetAddElementRecursiveW"]]
-  if (k > 0 && (add_refused || (k <= nrow(pending) && pending$label[[k]] == ""))) k <- k - 1
+  if (k > 0 && add_refused) k <- k - 1
   pending[seq_len(min(k, nrow(pending))), , drop = FALSE]
 }
 
