@@ -1,6 +1,7 @@
 #include "entry/FaultRecord.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/TextConversion.h"
@@ -39,6 +40,14 @@ const char* holdsName(Tavik::TavikFault::Holds holds) {
 // integer, count or flag; a missing one is NA.
 struct Field {
   enum Type { Text, Native, Integer, Count, Flag, Integers, Texts };
+  Field(const char* name, Type type, bool present, std::string text,
+        int integer, double count)
+      : name(name),
+        type(type),
+        present(present),
+        text(std::move(text)),
+        integer(integer),
+        count(count) {}
   const char* name;
   Type type;
   bool present;
