@@ -279,6 +279,7 @@ prepare_frame <- function(data, description, identifier, na) {
 
   for (i in seq_along(columns)) {
     check_factor(columns[[i]], identifier, names[[i]])
+    columns[[i]] <- without_methods(columns[[i]])
   }
 
   rows <- NULL
@@ -348,7 +349,7 @@ prepare_scalar <- function(data, description, identifier, na) {
       value = data, problem = "na"
     )
   }
-  value <- if (is.factor(data)) as.character(data) else data
+  value <- if (is.factor(data)) as.character(data) else without_methods(data)
   if (kind %in% c("integer_label", "integer")) {
     value <- check_whole(value, kind, identifier, "the value", target, NA_character_, NA)
   }
@@ -386,4 +387,16 @@ abort_write_fault <- function(fault, prepared, identifier, add_missing) {
                parent = fault_condition(fault))
   }
   abort_fault(fault, identifier, "write")
+}
+
+# A column as the write routine takes it without calling back into R: a
+# factor of another class becomes its labels here (its as.character()
+# method, if any, runs now, not under the compiled code), and other classes
+# go, leaving the values. Plain factors keep their codes and levels.
+without_methods <- function(x) {
+  if (!is.object(x) || identical(oldClass(x), "factor") ||
+      identical(oldClass(x), c("ordered", "factor"))) {
+    return(x)
+  }
+  if (is.factor(x)) as.character(x) else unclass(x)
 }

@@ -55,3 +55,24 @@ test_that("set names that don't cover the domain exactly are refused", {
   }
   expect_identical(tavik_read("Distance"), distance)
 })
+
+test_that("methods of classed columns run before the write routine, never under it", {
+  result <- run_fresh(function() {
+    library(tavik4r)
+    under_call <- logical()
+    # The compiled code evaluates what it calls in the global environment;
+    # R code of the package calls from its own frames.
+    registerS3method("as.character", "probe", function(x, ...) {
+      under_call[[length(under_call) + 1L]] <<- identical(parent.frame(), globalenv())
+      levels(x)[unclass(x)]
+    })
+    with_tavik_project(tavik_example_engine(), tavik_example_project(), {
+      plants <- structure(1:2, levels = c("Berlin", "Chicago"), class = c("probe", "factor"))
+      tavik_write(data.frame(Plants = I(plants), Capacity = c(5L, 6L)), "Capacity")
+      list(under_call = under_call, capacity = tavik_read("Capacity"))
+    })
+  })
+  expect_false(any(result$under_call))
+  expect_length(result$under_call, 1L)
+  expect_identical(result$capacity, data.frame(Plants = c("Berlin", "Chicago"), Capacity = c(5L, 6L)))
+})
