@@ -7,7 +7,7 @@
 
 # `d` is the list of the Describe routine.
 identifier_columns <- function(d) {
-  if (is_set_type(d$type) || d$dimension == 0L) {
+  if (is_set_kind(d$kind) || d$dimension == 0L) {
     return(character())
   }
   value <- if (nzchar(d$range)) d$range else d$name

@@ -64,37 +64,19 @@ describe_identifier <- function(identifier, action = "describe") {
   checked(.Call(tavik4r_Describe, identifier), identifier, action)
 }
 
-identifier_kinds <- c(
-  "1" = "set", "2" = "set", "60" = "index", "30" = "parameter", "40" = "variable",
-  "31" = "element parameter", "70" = "element variable", "32" = "string parameter"
-)
-
-is_set_type <- function(type) type %in% c(1L, 2L, 60L)
-
-# The type of the values: what the checks of tavik_write() go by.
-value_storage <- function(type, storage) {
-  if (type %in% c(31L, 70L)) {
-    return("element")
-  }
-  if (type == 32L) {
-    return("string")
-  }
-  if (type %in% c(30L, 40L)) {
-    return(switch(as.character(storage), "1" = "double", "2" = , "3" = "integer",
-                  "4" = "string", NA_character_))
-  }
-  NA_character_
-}
+# Sets and indices read as their labels and take no values. The routine
+# names the kind and the value storage; the engine's codes are decoded once,
+# in the compiled code.
+is_set_kind <- function(kind) kind %in% c("set", "index")
 
 new_description <- function(d) {
-  kind <- identifier_kinds[as.character(d$type)]
-  set_like <- is_set_type(d$type)
+  set_like <- is_set_kind(d$kind)
   structure(list(
     name = d$name,
     full_name = d$full_name,
-    kind = if (is.na(kind)) sprintf("unknown (engine type %d)", d$type) else unname(kind),
+    kind = if (nzchar(d$kind)) d$kind else sprintf("unknown (engine type %d)", d$type),
     type = d$type,
-    storage = value_storage(d$type, d$storage),
+    storage = if (nzchar(d$storage)) d$storage else NA_character_,
     dimension = if (set_like) 1L else d$dimension,
     domain = d$declared,
     sets = d$sets,
@@ -112,7 +94,7 @@ format.tavik_description <- function(x, ...) {
   listing <- function(v) if (length(v)) paste(v, collapse = ", ") else "none"
   stored <- format_count(x$count)
   heading <- sprintf("<tavik %s> %s", x$kind, x$full_name)
-  if (is_set_type(x$type)) {
+  if (is_set_kind(x$kind)) {
     labels <- if (isTRUE(x$integer_sets)) "integers" else "text labels"
     return(c(
       heading,

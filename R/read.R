@@ -64,7 +64,7 @@ tavik_read <- function(identifier, labels = c("character", "factor")) {
 
 read_one <- function(identifier, as_factors = FALSE) {
   description <- describe_identifier(identifier, "read")
-  set <- is_set_type(description$type)
+  set <- is_set_kind(description$kind)
   if (set) {
     data <- checked(.Call(tavik4r_ReadSet, identifier), identifier, "read")
   } else {
@@ -73,7 +73,7 @@ read_one <- function(identifier, as_factors = FALSE) {
   if (is.data.frame(data)) {
     names(data) <- identifier_columns(description)
   }
-  element_scalar <- description$type %in% c(31L, 70L) && description$dimension == 0L
+  element_scalar <- description$kind %in% c("element parameter", "element variable") && description$dimension == 0L
   if (as_factors && is.character(data) && (set || element_scalar)) {
     # A set's labels are its levels; an element scalar's value is one of
     # its range set's. Frames come with their factors made.

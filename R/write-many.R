@@ -14,7 +14,7 @@ write_many <- function(data, add_missing, replace, na, duplicates, call) {
   names(descriptions) <- names(items)
   if (snapshot) {
     check_snapshot_fits(data, descriptions, call)
-    keep <- !vapply(descriptions, function(d) is_set_type(d$type), logical(1))
+    keep <- !vapply(descriptions, function(d) is_set_kind(d$kind), logical(1))
     items <- items[keep]
     descriptions <- descriptions[keep]
   } else {
@@ -62,7 +62,7 @@ check_identifier_list <- function(items, call) {
 }
 
 refuse_sets <- function(descriptions, call) {
-  sets <- names(descriptions)[vapply(descriptions, function(d) is_set_type(d$type), logical(1))]
+  sets <- names(descriptions)[vapply(descriptions, function(d) is_set_kind(d$kind), logical(1))]
   if (length(sets)) {
     tavik_abort(
       sprintf(
@@ -92,7 +92,7 @@ check_snapshot_fits <- function(snapshot, descriptions, call) {
         "tavik_argument_error", call = call, identifier = name
       )
     }
-    if (is_set_type(descriptions[[name]]$type)) {
+    if (is_set_kind(descriptions[[name]]$kind)) {
       had <- snapshot$data[[name]]
       lost <- had[is.na(match(had, tavik_read(name)))]
       if (length(lost)) {

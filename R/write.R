@@ -226,7 +226,7 @@ tavik_write <- function(data, identifier, add_missing = FALSE, replace = TRUE,
   duplicates <- check_choice(duplicates, c("error", "last"), "duplicates")
   require_project()
   description <- new_description(describe_identifier(identifier, "write"))
-  if (is_set_type(description$type)) {
+  if (is_set_kind(description$kind)) {
     if (!missing(replace) && replace) {
       tavik_abort(
         sprintf(

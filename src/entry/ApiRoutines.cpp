@@ -51,7 +51,10 @@ extern "C" SEXP tavik4r_Describe(SEXP identifierNameSEXP) {
     return Rcpp::List::create(
         Rcpp::Named("name") = utf8String(d.name),
         Rcpp::Named("full_name") = utf8String(d.fullName),
-        Rcpp::Named("type") = d.type, Rcpp::Named("storage") = d.storage,
+        Rcpp::Named("type") = d.type,
+        Rcpp::Named("kind") = std::string(Tavik::kindName(d.type)),
+        Rcpp::Named("storage") =
+            std::string(Tavik::valueStorageName(d.type, d.storage)),
         Rcpp::Named("dimension") = d.dimension,
         Rcpp::Named("declared") = utf8Strings(d.declared),
         Rcpp::Named("sets") = utf8Strings(d.sets),

@@ -44,6 +44,38 @@ void addSet(TavikSpace& space, int setHandle,
 
 }  // namespace
 
+const char* kindName(int type) {
+  switch (type) {
+    case TAVIK_TYPE_ROOT_SET:
+    case TAVIK_TYPE_SUBSET: return "set";
+    case TAVIK_TYPE_INDEX: return "index";
+    case TAVIK_TYPE_PARAMETER: return "parameter";
+    case TAVIK_TYPE_VARIABLE: return "variable";
+    case TAVIK_TYPE_ELEMENT_PARAMETER: return "element parameter";
+    case TAVIK_TYPE_ELEMENT_VARIABLE: return "element variable";
+    case TAVIK_TYPE_STRING_PARAMETER: return "string parameter";
+    default: return "";
+  }
+}
+
+const char* valueStorageName(int type, int storage) {
+  switch (type) {
+    case TAVIK_TYPE_ELEMENT_PARAMETER:
+    case TAVIK_TYPE_ELEMENT_VARIABLE: return "element";
+    case TAVIK_TYPE_STRING_PARAMETER: return "string";
+    case TAVIK_TYPE_PARAMETER:
+    case TAVIK_TYPE_VARIABLE:
+      switch (storage) {
+        case TAVIK_STORAGE_DOUBLE: return "double";
+        case TAVIK_STORAGE_INTEGER:
+        case TAVIK_STORAGE_INTEGER_OTHER: return "integer";
+        case TAVIK_STORAGE_STRING: return "string";
+        default: return "";
+      }
+    default: return "";
+  }
+}
+
 IdentifierDescription describeIdentifier(TavikSpace& space,
                                          const std::wstring& identifierName) {
   std::shared_ptr<ITavik>& api = space.api;

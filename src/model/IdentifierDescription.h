@@ -28,6 +28,15 @@ struct IdentifierDescription {
   long count = -1;  // the engine's count of values; -1 if none
 };
 
+// The kind of identifier a type code stands for ("set", "index",
+// "parameter", "variable", "element parameter", "element variable",
+// "string parameter"), or "" for a code the package does not know.
+const char* kindName(int type);
+// The type of an identifier's values: "double", "integer", "string" or
+// "element"; "" for sets and indices, and for codes the package does not
+// know.
+const char* valueStorageName(int type, int storage);
+
 // Describes the named identifier; throws the engine's refusal.
 IdentifierDescription describeIdentifier(TavikSpace& space,
                                          const std::wstring& name);
