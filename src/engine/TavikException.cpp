@@ -4,19 +4,19 @@
 
 namespace Tavik {
 
-namespace {
-
-// The engine's last error, if it reports one.
-bool lastEngineError(const std::shared_ptr<ITavik>& api, TavikFault& fault) {
-  int code = 0;
+bool lastEngineError(const std::shared_ptr<ITavik>& api, int& code,
+                     std::wstring& text) {
   wchar_t buffer[512] = {0};
-  if (!api || !api->APILastError(&code, buffer)) return false;
+  int reported = 0;
+  if (!api || !api->APILastError(&reported, buffer)) return false;
   // An engine that fills the whole buffer must not make us read past it.
   buffer[511] = L'\0';
-  fault.code = code;
-  fault.text = buffer;
+  code = reported;
+  text = buffer;
   return true;
 }
+
+namespace {
 
 std::string messageOf(const std::string& context, const TavikFault* fault) {
   if (fault != nullptr)
@@ -32,7 +32,7 @@ TavikException TavikException::fromEngine(std::string& context,
                                           const std::shared_ptr<ITavik>& api) {
   auto fault = std::make_shared<TavikFault>();
   fault->kind = TavikFault::Refused;
-  const bool reported = lastEngineError(api, *fault);
+  const bool reported = lastEngineError(api, fault->code, fault->text);
   fault->reported = reported;
   return TavikException(messageOf(context, reported ? fault.get() : nullptr),
                         Details(fault));
@@ -68,7 +68,8 @@ TavikException TavikException::as(TavikFault::Kind kind) const {
 std::string TavikException::generateTavikException(
     std::string& context, std::shared_ptr<ITavik> api) {
   TavikFault fault;
-  return messageOf(context, lastEngineError(api, fault) ? &fault : nullptr);
+  const bool reported = lastEngineError(api, fault.code, fault.text);
+  return messageOf(context, reported ? &fault : nullptr);
 }
 
 }  // namespace Tavik

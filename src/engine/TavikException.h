@@ -12,6 +12,11 @@
 
 namespace Tavik {
 
+// The engine's own account of its last failure, read the one way the
+// package reads it: false when there is no engine or it says nothing.
+bool lastEngineError(const std::shared_ptr<ITavik>& api, int& code,
+                     std::wstring& text);
+
 class TavikException : public std::runtime_error {
  public:
   // Message from the engine's last error; context names the failing

@@ -144,12 +144,10 @@ extern "C" SEXP tavik4r_EngineLastError() {
   Tavik::TavikResources& resources =
       Tavik::TavikEnvironmentState::getTavikResources();
   int code = 0;
-  wchar_t buffer[512] = {0};
-  if (!resources.api || !resources.api->APILastError(&code, buffer))
-    return R_NilValue;
-  buffer[511] = L'\0';
+  std::wstring text;
+  if (!Tavik::lastEngineError(resources.api, code, text)) return R_NilValue;
   return Rcpp::List::create(Rcpp::Named("code") = code,
-                            Rcpp::Named("text") = utf8String(buffer));
+                            Rcpp::Named("text") = utf8String(text));
   END_RCPP
 }
 
