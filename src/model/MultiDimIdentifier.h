@@ -50,7 +50,7 @@ class MultiDimIdentifier : public BaseIdentifier {
   // With LabelForm::SetCodes, label-set dimensions and element values come
   // as codes in their set's order (see SetCodes) rather than as labels.
   void storeTo(IReadTable& table, LabelForm form = LabelForm::Text);
-  bool loadFrom(R::IWriteTable& table);
+  void loadFrom(R::IWriteTable& table);
   // Assigns the table's rows and leaves the other tuples as they are; a
   // zero (or "", or no element) removes its tuple. All or nothing, as
   // loadFrom.

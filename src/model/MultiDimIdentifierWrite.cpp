@@ -460,9 +460,8 @@ long valueCount(ITavik& api, int handle) {
 
 }  // namespace
 
-bool MultiDimIdentifier::loadFrom(R::IWriteTable& table) {
+void MultiDimIdentifier::loadFrom(R::IWriteTable& table) {
   writeRows(table, true);
-  return true;
 }
 
 void MultiDimIdentifier::updateFrom(R::IWriteTable& table) {
