@@ -34,12 +34,7 @@ void IdentifierSnapshot::keepText(const wchar_t* text) {
 const wchar_t* IdentifierSnapshot::wholeText(const char* context, int* tuple,
                                              const wchar_t* buffer) {
   if (!filledToEnd(buffer, kTextBuffer)) return buffer;
-  const WholeText::Outcome outcome =
-      whole.fetchValue(*api, handle, tuple, kTextBuffer);
-  if (outcome == WholeText::Refused) throw TavikException(context, api);
-  if (outcome == WholeText::TooLong)
-    throw TavikException("A value is too long to be read whole");
-  return whole.text();
+  return whole.readValue(api, handle, tuple, kTextBuffer, context, "A value");
 }
 
 // Keeps the value the engine just put in record (and buffer) as value k.

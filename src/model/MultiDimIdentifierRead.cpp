@@ -272,13 +272,9 @@ long MultiDimIdentifier::storeBatches(
 
 void MultiDimIdentifier::fetchWholeValue(int* tuple, WholeText& whole,
                                          tagTavikValueW& record) {
-  const WholeText::Outcome outcome = whole.fetchValue(*api, handle, tuple, 256);
-  if (outcome == WholeText::Refused)
-    throw TavikException("MultiDimIdentifier::storeTo", api);
-  if (outcome == WholeText::TooLong)
-    throw TavikException("A value of " + w2a(name) +
-                         " is too long to be read whole");
-  record.String = const_cast<wchar_t*>(whole.text());
+  record.String = const_cast<wchar_t*>(
+      whole.readValue(api, handle, tuple, 256, "MultiDimIdentifier::storeTo",
+                      "A value of " + w2a(name)));
 }
 
 void MultiDimIdentifier::storeScalarTo(IValue& value) {

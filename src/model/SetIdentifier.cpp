@@ -85,22 +85,12 @@ SetIdentifier::SetIdentifier(std::wstring name, std::wstring scope,
 // cut to the same start would otherwise become one.
 std::wstring SetIdentifier::wholeLabel(int element) {
   WholeText whole;
-  const WholeText::Outcome outcome = whole.fetch(
-      [&](int& capacity, wchar_t* text) {
-        tagTavikStringW record;
-        record.Length = capacity;
-        record.String = text;
-        const int ok = api->SetElementToNameW(handle, element, &record);
-        capacity = record.Length;
-        return ok != 0;
+  return std::wstring(whole.readString(
+      [&](tagTavikStringW& record) {
+        return api->SetElementToNameW(handle, element, &record);
       },
-      300);
-  if (outcome == WholeText::Refused)
-    throw TavikException("SetIdentifier::ctor::SetElementToNameW", api);
-  if (outcome == WholeText::TooLong)
-    throw TavikException("A label of set " + w2a(name) +
-                         " is too long to be read whole");
-  return std::wstring(whole.text());
+      300, "SetIdentifier::ctor::SetElementToNameW", api,
+      "A label of set " + w2a(name)));
 }
 
 SetIdentifier::~SetIdentifier() {}

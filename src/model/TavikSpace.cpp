@@ -24,21 +24,11 @@ std::wstring TavikSpace::getAttributeName(int handle) {
   // A name that filled the buffer may be cut: read it again whole, since
   // the sets are cached by their full names.
   WholeText whole;
-  const WholeText::Outcome outcome = whole.fetch(
-      [&](int& capacity, wchar_t* text) {
-        tagTavikStringW longer;
-        longer.Length = capacity;
-        longer.String = text;
-        const int ok = api->AttributeNameW(handle, &longer);
-        capacity = longer.Length;
-        return ok != 0;
+  return std::wstring(whole.readString(
+      [&](tagTavikStringW& record) {
+        return api->AttributeNameW(handle, &record);
       },
-      256);
-  if (outcome == WholeText::Refused)
-    throw TavikException("TavikSpace::getAttributeName", api);
-  if (outcome == WholeText::TooLong)
-    throw TavikException("An identifier name is too long to be read whole");
-  return std::wstring(whole.text());
+      256, "TavikSpace::getAttributeName", api, "An identifier name"));
 }
 
 int TavikSpace::getAttributeType(int handle) {

@@ -6,9 +6,12 @@
 #define TAVIK4R_MODEL_WHOLETEXT_H
 
 #include <cwchar>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/ITavik.h"
+#include "engine/TavikException.h"
 
 namespace Tavik {
 
@@ -45,18 +48,54 @@ class WholeText {
     }
   }
 
+  // The text read whole, or the failure as a TavikException: the engine's
+  // refusal with context, a text too long naming what it is ("A label of
+  // set Plants"). The text lives in this reader until its next read.
+  template <typename Read>
+  const wchar_t* read(Read read, int firstCapacity, const std::string& context,
+                      const std::shared_ptr<ITavik>& api,
+                      const std::string& what) {
+    const Outcome outcome = fetch(read, firstCapacity);
+    if (outcome == Refused) throw TavikException(context, api);
+    if (outcome == TooLong)
+      throw TavikException(what + " is too long to be read whole");
+    return text();
+  }
+
+  // A text the engine hands over in a string record (names, labels):
+  // call(record) asks for it.
+  template <typename Call>
+  const wchar_t* readString(Call call, int firstCapacity,
+                            const std::string& context,
+                            const std::shared_ptr<ITavik>& api,
+                            const std::string& what) {
+    return read(
+        [&](int& capacity, wchar_t* text) {
+          tagTavikStringW record;
+          record.Length = capacity;
+          record.String = text;
+          const int ok = call(record);
+          capacity = record.Length;
+          return ok != 0;
+        },
+        firstCapacity, context, api, what);
+  }
+
   // A value read again by its tuple (null: a scalar's).
-  Outcome fetchValue(ITavik& api, int handle, int* tuple, int firstCapacity) {
-    return fetch(
+  const wchar_t* readValue(const std::shared_ptr<ITavik>& api, int handle,
+                           int* tuple, int firstCapacity,
+                           const std::string& context,
+                           const std::string& what) {
+    return read(
         [&](int& capacity, wchar_t* text) {
           tagTavikValueW longer;
           longer.Length = capacity;
           longer.String = text;
-          const int ok = api.ValueRetrieveW(handle, tuple, &longer);
+          const int ok = api->ValueRetrieveW(handle, tuple, &longer);
           capacity = longer.Length;
           return ok != 0;
         },
-        firstCapacity);
+        firstCapacity, context, api, what);
   }
 
   const wchar_t* text() const { return buffer.data(); }
