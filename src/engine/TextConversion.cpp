@@ -175,6 +175,15 @@ bool wideToUtf8(const wchar_t* text, std::size_t length, std::string& out) {
   return true;
 }
 
+std::string engineTextToUtf8(const wchar_t* text, std::size_t length,
+                             const char* what) {
+  std::string bytes;
+  if (!wideToUtf8(text, length, bytes))
+    throw std::runtime_error(std::string(what) +
+                             " from the engine is not valid Unicode");
+  return bytes;
+}
+
 bool localeIsUtf8() {
 #ifdef _WIN32
   // R on Windows runs with the UTF-8 code page from version 4.2 on.

@@ -23,6 +23,14 @@ bool isUtf8(const char* bytes, std::size_t length);
 // Replaces out by the UTF-8 form of length wide characters; false when the
 // text is not valid Unicode (a lone surrogate, a number past U+10FFFF).
 bool wideToUtf8(const wchar_t* text, std::size_t length, std::string& out);
+// The UTF-8 form of a text the engine gave, or a std::runtime_error that
+// says what it was ("A label") is not valid Unicode.
+std::string engineTextToUtf8(const wchar_t* text, std::size_t length,
+                             const char* what);
+inline std::string engineTextToUtf8(const std::wstring& text,
+                                    const char* what) {
+  return engineTextToUtf8(text.data(), text.size(), what);
+}
 
 // Whether the process's multibyte encoding (LC_CTYPE) is UTF-8.
 bool localeIsUtf8();

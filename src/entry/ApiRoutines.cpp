@@ -22,15 +22,8 @@
 
 namespace {
 
-std::string utf8(const std::wstring& text) {
-  std::string bytes;
-  if (!wideToUtf8(text.data(), text.size(), bytes))
-    throw std::runtime_error("A name from the engine is not valid Unicode");
-  return bytes;
-}
-
 Rcpp::String utf8String(const std::wstring& text) {
-  return Rcpp::String(utf8(text), CE_UTF8);
+  return Rcpp::String(engineTextToUtf8(text, "A name"), CE_UTF8);
 }
 
 Rcpp::CharacterVector utf8Strings(const std::vector<std::wstring>& texts) {

@@ -66,11 +66,9 @@ extern "C" SEXP tavik4r_AddLabels(SEXP setNameSEXP, SEXP labels) {
     if (!outcome.added.empty())
       Tavik::TavikEnvironmentState::getTavikResources().dropSets();
     Rcpp::CharacterVector added(outcome.added.size());
-    for (std::size_t i = 0; i < outcome.added.size(); ++i) {
-      std::string bytes;
-      wideToUtf8(outcome.added[i].data(), outcome.added[i].size(), bytes);
-      added[i] = Rcpp::String(bytes, CE_UTF8);
-    }
+    for (std::size_t i = 0; i < outcome.added.size(); ++i)
+      added[i] = Rcpp::String(engineTextToUtf8(outcome.added[i], "A label"),
+                              CE_UTF8);
     return Rcpp::List::create(
         Rcpp::Named("before") = static_cast<int>(outcome.before),
         Rcpp::Named("after") = static_cast<int>(outcome.after),

@@ -141,8 +141,7 @@ void ReadTable::makeFactor(SEXP column,
                            const std::vector<const wchar_t*>& labels) {
   std::vector<std::string> utf8(labels.size());
   for (std::size_t i = 0; i < labels.size(); ++i)
-    if (!wideToUtf8(labels[i], std::wcslen(labels[i]), utf8[i]))
-      throw std::runtime_error("A label from the engine is not valid Unicode");
+    utf8[i] = engineTextToUtf8(labels[i], std::wcslen(labels[i]), "A label");
   guardRVoid([&] {
     SEXP made = PROTECT(Rf_allocVector(STRSXP, utf8.size()));
     for (std::size_t i = 0; i < utf8.size(); ++i)
