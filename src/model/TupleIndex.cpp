@@ -17,6 +17,27 @@ inline std::uint64_t slotOf(std::uint32_t fingerprint, std::size_t row) {
          static_cast<std::uint32_t>(row + 1);
 }
 
+// The first place from low on (below n) whose entry is not before the
+// target: galloping forward, then halving.
+template <typename Before>
+std::size_t gallop(std::size_t low, std::size_t n, Before before) {
+  std::size_t step = 1, high = low;
+  while (high < n && before(high)) {
+    low = high + 1;
+    high += step;
+    step *= 2;
+  }
+  if (high > n) high = n;
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (before(middle))
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  return low;
+}
+
 }  // namespace
 
 TupleIndex::TupleIndex(const int* tuples, std::size_t dimension,
@@ -170,20 +191,7 @@ void TupleIndex::sortKeys() {
 long TupleIndex::findKeyed(std::uint64_t key) const {
   const std::size_t n = keys.size();
   std::size_t low = cursor < n && keys[cursor] <= key ? cursor : 0;
-  std::size_t step = 1, high = low;
-  while (high < n && keys[high] < key) {
-    low = high + 1;
-    high += step;
-    step *= 2;
-  }
-  if (high > n) high = n;
-  while (low < high) {
-    const std::size_t middle = low + (high - low) / 2;
-    if (keys[middle] < key)
-      low = middle + 1;
-    else
-      high = middle;
-  }
+  low = gallop(low, n, [&](std::size_t i) { return keys[i] < key; });
   cursor = low;
   if (low >= n || keys[low] != key) return -1;
   while (low + 1 < n && keys[low + 1] == key) ++low;
@@ -199,17 +207,11 @@ int TupleIndex::compare(std::size_t row, const int* tuple) const {
 }
 
 bool TupleIndex::ascending() const {
-  if (dimension == 2) {
-    // Two element numbers as one key, in the same order.
-    auto key = [&](std::size_t r) {
-      const int* t = tuples + r * 2;
-      return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(t[0]) ^
-                                         0x80000000u)
-              << 32) |
-             (static_cast<std::uint32_t>(t[1]) ^ 0x80000000u);
-    };
+  // Up to two element numbers, a key orders rows as their tuples do.
+  if (dimension <= 2) {
     for (std::size_t r = 1; r < rows; ++r)
-      if (key(r - 1) >= key(r)) return false;
+      if (keyOf(tuples + (r - 1) * dimension) >= keyOf(tuples + r * dimension))
+        return false;
     return true;
   }
   for (std::size_t r = 1; r < rows; ++r)
@@ -225,20 +227,8 @@ long TupleIndex::findSorted(const int* tuple) const {
   if (cursor + 1 < rows && compare(cursor + 1, tuple) == 0)
     return static_cast<long>(++cursor);
   std::size_t low = cursor < rows && compare(cursor, tuple) <= 0 ? cursor : 0;
-  std::size_t step = 1, high = low;
-  while (high < rows && compare(high, tuple) < 0) {
-    low = high + 1;
-    high += step;
-    step *= 2;
-  }
-  if (high > rows) high = rows;
-  while (low < high) {
-    const std::size_t middle = low + (high - low) / 2;
-    if (compare(middle, tuple) < 0)
-      low = middle + 1;
-    else
-      high = middle;
-  }
+  low = gallop(low, rows,
+               [&](std::size_t i) { return compare(i, tuple) < 0; });
   cursor = low;
   return low < rows && compare(low, tuple) == 0 ? static_cast<long>(low) : -1;
 }
