@@ -129,7 +129,7 @@ diff_frames <- function(old, new, tolerance, call) {
     levels = c("added", "removed", "changed")
   )
   result <- lapply(labels, function(j) {
-    join_labels(old[[j]], new[[j]], old_rows, added_rows)
+    join_values(old[[j]][old_rows], new[[j]][added_rows])
   })
   names(result) <- names(old)[labels]
   result$old <- join_values(
@@ -180,16 +180,12 @@ tuple_keys <- function(old, new) {
   n_old <- nrow(old)
   key <- rep(1, n_old + nrow(new))
   for (j in seq_along(old)) {
-    values <- c(as_label_key(old[[j]]), as_label_key(new[[j]]))
+    values <- c(labels_of(old[[j]]), labels_of(new[[j]]))
     codes <- match(values, unique(values))
     folded <- (key - 1) * (max(codes, 0L) + 1) + codes
     key <- match(folded, unique(folded))
   }
   list(old = key[seq_len(n_old)], new = key[n_old + seq_len(nrow(new))])
-}
-
-as_label_key <- function(x) {
-  if (is.factor(x) || is.character(x)) as.character(x) else x
 }
 
 values_equal <- function(a, b, tolerance) {
@@ -206,16 +202,8 @@ values_equal <- function(a, b, tolerance) {
   same_na | (!is.na(equal) & equal)
 }
 
-# The label column of the result: old's rows, then the added rows of new.
-join_labels <- function(old, new, old_rows, added_rows) {
-  if (is.factor(old) && is.factor(new)) {
-    levels <- union(levels(old), levels(new))
-    return(factor(c(as.character(old[old_rows]), as.character(new[added_rows])),
-                  levels = levels))
-  }
-  c(labels_of(old)[old_rows], labels_of(new)[added_rows])
-}
-
+# A column of the result: old's rows, then the added rows of new; factors
+# only when both are, over both sets of levels.
 join_values <- function(first, second) {
   if (is.factor(first) && is.factor(second)) {
     levels <- union(levels(first), levels(second))

@@ -119,11 +119,7 @@ describe_shape <- function(d) {
 # The checks tavik_write() runs in R, without writing.
 check_before_write <- function(data, description, identifier, na) {
   check_writable(data, sprintf("data$%s", identifier))
-  if (description$dimension == 0L) {
-    prepare_scalar(data, description, identifier, na)
-  } else {
-    prepare_frame(data, description, identifier, na)
-  }
+  prepare_data(data, description, identifier, na)
   invisible(TRUE)
 }
 

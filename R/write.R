@@ -240,11 +240,7 @@ tavik_write <- function(data, identifier, add_missing = FALSE, replace = TRUE,
     return(invisible(write_set_labels(data, description, identifier, na)))
   }
   check_writable(data, "data")
-  prepared <- with_memory_errors(identifier, if (description$dimension == 0L) {
-    prepare_scalar(data, description, identifier, na)
-  } else {
-    prepare_frame(data, description, identifier, na)
-  })
+  prepared <- with_memory_errors(identifier, prepare_data(data, description, identifier, na))
   result <- NULL
   if (!is.null(prepared$data)) {
     options <- list(last = duplicates == "last", remove = prepared$remove)
@@ -257,6 +253,15 @@ tavik_write <- function(data, identifier, add_missing = FALSE, replace = TRUE,
     }
   }
   invisible(new_write_report(identifier, result, prepared$dropped))
+}
+
+# The data as the write routine takes it: a scalar's value or a frame.
+prepare_data <- function(data, description, identifier, na) {
+  if (description$dimension == 0L) {
+    prepare_scalar(data, description, identifier, na)
+  } else {
+    prepare_frame(data, description, identifier, na)
+  }
 }
 
 # The data frame as the write routine takes it: columns in the identifier's
