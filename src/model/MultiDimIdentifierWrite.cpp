@@ -17,10 +17,10 @@
 #include "model/IdentifierSnapshot.h"
 #include "model/MultiDimIdentifier.h"
 #include "model/PendingElements.h"
-#include "model/StandardConvertor.h"
 #include "model/TupleCalls.h"
 #include "model/TupleIndex.h"
 #include "model/IWriteTable.h"
+#include "model/WriteBatch.h"
 
 namespace Tavik {
 
@@ -70,75 +70,61 @@ struct Convertors {
   std::vector<IValueConvertor*> raw;
 };
 
-// A value record kept for writing: only the member its kind uses (a text's
-// length is taken again when written).
-union KeptValue {
-  double number;
-  int integer;
-  const wchar_t* text;
-};
-
-KeptValue keep(MultiDimIdentifier::StorageType kind,
-               const tagTavikValueW& record) {
-  KeptValue kept;
-  if (kind == MultiDimIdentifier::Double)
-    kept.number = record.Double;
-  else if (kind == MultiDimIdentifier::String)
-    kept.text = record.String;
-  else
-    kept.integer = record.Int;
-  return kept;
-}
-
-void restore(MultiDimIdentifier::StorageType kind, KeptValue kept,
-             tagTavikValueW& record) {
-  if (kind == MultiDimIdentifier::Double) {
-    record.Double = kept.number;
-  } else if (kind == MultiDimIdentifier::String) {
-    record.Length = static_cast<int>(std::wcslen(kept.text));
-    record.String = const_cast<wchar_t*>(kept.text);
-  } else {
-    record.Int = kept.integer;
-  }
-}
-
 // All rows of a table as the engine takes them: a tuple of element numbers
-// and a value per row. Values are kept only when the text they may point
-// at stays put for the transfer; otherwise the rows are read again. The
-// buffers are filled by the conversion itself, not initialised first.
+// per row, and the element of each row of an element-valued identifier.
+// Other values are read from the table when written: numbers as they are,
+// texts converted then (and only checked before). The buffers are filled
+// by the conversion itself, not initialised first.
 struct ConvertedRows {
   std::unique_ptr<int[]> tuples;
-  std::unique_ptr<KeptValue[]> values;
-  // Numbers the table holds for the whole transfer are read from it when
-  // written, not kept.
-  const double* doubles = nullptr;
-  const int* integers = nullptr;
-  // Texts are read again when written, and were only checked.
-  bool checkTextOnly = false;
+  std::unique_ptr<int[]> elements;
 };
 
-// A label column whose texts come as keys: each key's label is looked up
-// once, and rows then find their element by the key's index.
+// One column of the table read in batches, in the form the write takes it
+// in; a batch is fetched when a row asked for is not in the last one.
+class ColumnCursor {
+ public:
+  static const int kRows = 1024;
+
+  ColumnCursor(R::IWriteTable& table, int column, CellForm form, int rows)
+      : form(form), table(&table), column(column), rows(rows) {}
+
+  // Where row's cell is in batch.
+  std::size_t at(int row) {
+    if (!batch.holds(row))
+      table->fetch(column, form, row, std::min(kRows, rows - row), batch);
+    return static_cast<std::size_t>(row - batch.first);
+  }
+
+  CellForm form;
+  WriteBatch batch;
+
+ private:
+  R::IWriteTable* table;
+  int column;
+  int rows;
+};
+
+// The form the write reads a column in: labels as keys, numbers as they
+// are (an integer set's too, its convertor finds their elements), text
+// values checked before the write and converted when written.
+CellForm formOf(const ColumnBase& column, const IValueConvertor& convertor) {
+  switch (column.getType()) {
+    case ValueType::Double: return CellForm::Doubles;
+    case ValueType::Integer: return CellForm::Integers;
+    default:
+      return convertor.hasStableText() ? CellForm::Keys : CellForm::TextChecks;
+  }
+}
+
+// A label column read as keys: each key's label is looked up once, and
+// rows then find their element by the key's index.
 struct KeyedLabels {
   enum State : unsigned char { Unseen, Known, Waiting };
-  IKeyedText* text = nullptr;
-  // A factor's codes, read here without a call per row.
-  const int* codes = nullptr;
-  int missingKey = 0;
+  R::IWriteTable* table = nullptr;
+  int column = 0;
   std::vector<int> elements;
   std::vector<State> states;
-
-  void use(IKeyedText* keys) {
-    text = keys;
-    codes = keys != nullptr ? keys->codes() : nullptr;
-    if (codes != nullptr) missingKey = keys->keyCount() - 1;
-  }
-
-  int keyAt(int row) const {
-    if (codes == nullptr) return text->keyOf(row);
-    const int code = codes[row];
-    return code >= 1 && code <= missingKey ? code - 1 : missingKey;
-  }
 
   // The element of a key's label; false while the label waits to be added
   // to its set. A value names an element the set must already have.
@@ -156,20 +142,16 @@ struct KeyedLabels {
               PendingElements& pending, int& element) {
     const std::size_t k = static_cast<std::size_t>(key);
     if (k >= states.size()) {
-      const std::size_t size = static_cast<std::size_t>(text->keyCount());
-      states.resize(size > k ? size : k + 1, Unseen);
+      // Keys are numbered as met, so they come nearly in order.
+      states.resize(std::max(k + 1, states.size() * 2), Unseen);
       elements.resize(states.size());
-    }
-    if (states[k] == Known) {
-      element = elements[k];
-      return true;
     }
     if (states[k] == Waiting) {
       element = elements[k];
       return false;
     }
     Value cell;
-    cell.str = text->textOfKey(key);
+    cell.str = table->keyText(column, key);
     bool done;
     if (value) {
       tagTavikValueW record;
@@ -189,7 +171,7 @@ struct KeyedLabels {
     const std::size_t k = static_cast<std::size_t>(key);
     if (states[k] != Known) {
       Value cell;
-      cell.str = text->textOfKey(key);
+      cell.str = table->keyText(column, key);
       if (value) {
         tagTavikValueW record;
         convertor.assignTavikValue(cell, record);
@@ -203,6 +185,62 @@ struct KeyedLabels {
     }
     return elements[k];
   }
+};
+
+// The columns of one write as it reads them: dimensions, then the value.
+struct WriteColumns {
+  WriteColumns(R::IWriteTable& table, int rows, const MultiDimIdentifier& identifier,
+               const Convertors& convertors) {
+    const std::size_t n = identifier.columns.size();
+    keyed.resize(n + 1);
+    for (std::size_t k = 0; k <= n; ++k) {
+      const ColumnBase& column =
+          k < n ? *identifier.columns[k] : *identifier.valueColumn;
+      cursors.emplace_back(table, static_cast<int>(k),
+                           formOf(column, *convertors.raw[k]), rows);
+      keyed[k].table = &table;
+      keyed[k].column = static_cast<int>(k);
+    }
+  }
+
+  // The element of column k's cell in row, which at() has fetched; false
+  // while its label waits to be added to its set.
+  bool checkElement(std::size_t k, std::size_t at, IValueConvertor& convertor,
+                    bool value, PendingElements& pending, int& element) {
+    const WriteBatch& batch = cursors[k].batch;
+    if (cursors[k].form == CellForm::Keys)
+      return keyed[k].elementOf(batch.keys[at], convertor, value, pending,
+                                element);
+    Value cell;
+    cell.integer = batch.integers + at;
+    if (!value) return convertor.checkTavikIndex(cell, pending, element);
+    tagTavikValueW record;
+    const bool done = convertor.checkTavikValue(cell, pending, record);
+    element = record.Int;
+    return done;
+  }
+
+  // The same once the waiting labels are in their sets.
+  int addedElement(std::size_t k, int row, IValueConvertor& convertor,
+                   bool value) {
+    const std::size_t at = cursors[k].at(row);
+    const WriteBatch& batch = cursors[k].batch;
+    if (cursors[k].form == CellForm::Keys)
+      return keyed[k].addedElementOf(batch.keys[at], convertor, value);
+    Value cell;
+    cell.integer = batch.integers + at;
+    if (value) {
+      tagTavikValueW record;
+      convertor.assignTavikValue(cell, record);
+      return record.Int;
+    }
+    std::vector<int> one;
+    convertor.assignTavikIndex(cell, one);
+    return one.front();
+  }
+
+  std::vector<ColumnCursor> cursors;
+  std::vector<KeyedLabels> keyed;
 };
 
 // The rows whose labels wait to be added to their sets: the row, and a bit
@@ -234,85 +272,56 @@ bool isDefault(MultiDimIdentifier::StorageType kind,
   return record.Int == 0;
 }
 
+// Values taken from the table as they are written.
+bool isDirect(MultiDimIdentifier::StorageType kind) {
+  return kind == MultiDimIdentifier::Double ||
+         kind == MultiDimIdentifier::Integer;
+}
+
 // Converts every row without writing or adding anything: a missing label
 // (mode 0), a label the engine can't take or a cell that can't be
 // converted stops here. Labels the sets may gain are noted in pending, and
-// their rows in waiting; finishRows adds them. Label columns the table
-// offers as keys are converted once per distinct label. A row that removes
-// its tuple has no value to convert.
+// their rows in waiting; finishRows adds them. Each distinct label is
+// converted once. A row that removes its tuple has no value to convert.
 void convertRows(R::IWriteTable& table, int rows, Convertors& convertors,
                  MultiDimIdentifier::StorageType kind, const int* remove,
-                 ConvertedRows& converted, std::vector<KeyedLabels>& keyed,
+                 ConvertedRows& converted, WriteColumns& columns,
                  PendingElements& pending, WaitingRows& waiting) {
   const std::size_t n = convertors.raw.size() - 1;
   const std::size_t count = static_cast<std::size_t>(rows);
   converted.tuples.reset(new int[count * n + 1]);
-  for (auto* convertor : convertors.raw)
-    convertor->beginTransfer(table.hasStableText());
-  keyed.assign(n + 1, KeyedLabels());
+  for (auto* convertor : convertors.raw) convertor->beginTransfer(false);
+  std::vector<ColumnCursor>& cursors = columns.cursors;
+  const bool direct = isDirect(kind);
+  const bool elements = !direct && kind != MultiDimIdentifier::String;
+  if (elements) converted.elements.reset(new int[count + 1]);
   if (count > 0) {
+    // Label columns and plain numbers are read before any row, so a column
+    // of the wrong kind among them is reported first.
     for (std::size_t k = 0; k <= n; ++k)
-      if (convertors.raw[k]->hasStableText())
-        keyed[k].use(table.keyedText(static_cast<int>(k)));
-    // Plain numbers need no conversion: they are taken from the table as
-    // they are written.
-    if (kind == MultiDimIdentifier::Double)
-      converted.doubles = table.doubleCells(static_cast<int>(n));
-    if (kind == MultiDimIdentifier::Integer)
-      converted.integers = table.integerCells(static_cast<int>(n));
+      if (cursors[k].form == CellForm::Keys) cursors[k].at(0);
+    if (direct) cursors[n].at(0);
   }
-  const bool direct =
-      converted.doubles != nullptr || converted.integers != nullptr;
-  // Elements are kept; texts are converted again when written, unless the
-  // table keeps them at stable addresses.
-  const bool keepValues =
-      !direct && (kind != MultiDimIdentifier::String || table.hasStableText());
-  if (keepValues) converted.values.reset(new KeptValue[count + 1]);
-  // Texts read again when written are only checked here.
-  converted.checkTextOnly =
-      !direct && !keepValues && keyed[n].text == nullptr &&
-      dynamic_cast<StandardConvertor<std::wstring>*>(convertors.raw[n]) !=
-          nullptr;
-  const bool checkTextOnly = converted.checkTextOnly;
 
-  std::vector<Value> row(n + 1);
-  tagTavikValueW record = bufferRecord();
+  std::vector<std::size_t> at(n + 1);
   for (std::size_t r = 0; r < count; ++r) {
-    const int at = static_cast<int>(r);
+    const int row = static_cast<int>(r);
     const bool removes = remove != nullptr && remove[r] != 0;
-    for (std::size_t k = 0; k < n; ++k)
-      if (keyed[k].text == nullptr)
-        table.getCell(static_cast<int>(k), at, row[k]);
-    if (removes) {
-      // No value: nothing to read.
-    } else if (checkTextOnly) {
-      table.checkCell(static_cast<int>(n), at);
-    } else if (keyed[n].text == nullptr && !direct) {
-      table.getCell(static_cast<int>(n), at, row[n]);
-    }
+    // Every cell of the row is read before its labels are looked up.
+    for (std::size_t k = 0; k < n; ++k) at[k] = cursors[k].at(row);
+    if (!removes && !direct) at[n] = cursors[n].at(row);
     int* tuple = converted.tuples.get() + r * n;
     std::uint32_t mask = 0;
+    int element = 0;  // a row that removes its tuple has none
     std::size_t k = 0;
     try {
-      for (; k < n; ++k) {
-        IValueConvertor& convertor = *convertors.raw[k];
-        const bool done =
-            keyed[k].text != nullptr
-                ? keyed[k].elementOf(keyed[k].keyAt(at), convertor, false,
-                                     pending, tuple[k])
-                : convertor.checkTavikIndex(row[k], pending, tuple[k]);
-        if (!done) mask |= std::uint32_t(1) << (k < 31 ? k : 31);
-      }
-      if (removes) {
-        defaultRecord(kind, record);
-      } else if (keyed[n].text != nullptr) {
-        int element = 0;
-        keyed[n].elementOf(keyed[n].keyAt(at), *convertors.raw[n], true,
-                           pending, element);
-        record.Int = element;
-      } else if (!direct && !checkTextOnly) {
-        convertors.raw[n]->checkTavikValue(row[n], pending, record);
-      }
+      for (; k < n; ++k)
+        if (!columns.checkElement(k, at[k], *convertors.raw[k], false, pending,
+                                  tuple[k]))
+          mask |= std::uint32_t(1) << (k < 31 ? k : 31);
+      if (elements && !removes)
+        columns.checkElement(n, at[n], *convertors.raw[n], true, pending,
+                             element);
     } catch (const TavikException& refused) {
       // A label the set lacks or can't take is reported with the cell it
       // came from.
@@ -325,53 +334,29 @@ void convertRows(R::IWriteTable& table, int rows, Convertors& convertors,
     if (mask != 0) {
       if (waiting.masks.empty()) waiting.masks.assign(count, 0u);
       waiting.masks[r] = mask;
-      waiting.rows.push_back(at);
+      waiting.rows.push_back(row);
     }
-    if (keepValues) converted.values[r] = keep(kind, record);
+    if (elements) converted.elements[r] = element;
     if ((r + 1) % kInterruptEvery == 0) table.checkInterrupt();
   }
 }
 
 // Adds the waiting labels to their sets and converts the rows that use
 // them again, now with their elements.
-void finishRows(R::IWriteTable& table, Convertors& convertors,
-                MultiDimIdentifier::StorageType kind, const int* remove,
-                ConvertedRows& converted, std::vector<KeyedLabels>& keyed,
-                PendingElements& pending, const WaitingRows& waiting) {
+void finishRows(Convertors& convertors, const int* remove,
+                ConvertedRows& converted,
+                WriteColumns& columns, PendingElements& pending,
+                const WaitingRows& waiting) {
   if (waiting.rows.empty()) return;
   const std::size_t n = convertors.raw.size() - 1;
-  const bool direct =
-      converted.doubles != nullptr || converted.integers != nullptr;
   pending.addAll();
-  std::vector<Value> row(n + 1);
-  tagTavikValueW record = bufferRecord();
-  std::vector<int> tuple;
-  tuple.reserve(n);
   for (int r : waiting.rows) {
+    int* tuple = converted.tuples.get() + static_cast<std::size_t>(r) * n;
     for (std::size_t k = 0; k < n; ++k)
-      if (keyed[k].text == nullptr)
-        table.getCell(static_cast<int>(k), r, row[k]);
-    tuple.clear();
-    for (std::size_t k = 0; k < n; ++k) {
-      if (keyed[k].text != nullptr)
-        tuple.push_back(keyed[k].addedElementOf(keyed[k].keyAt(r),
-                                                *convertors.raw[k], false));
-      else
-        convertors.raw[k]->assignTavikIndex(row[k], tuple);
-    }
-    std::copy(tuple.begin(), tuple.end(),
-              converted.tuples.get() + static_cast<std::size_t>(r) * n);
-    if (direct || converted.checkTextOnly) continue;
-    if (remove != nullptr && remove[r] != 0) {
-      defaultRecord(kind, record);
-    } else if (keyed[n].text != nullptr) {
-      record.Int =
-          keyed[n].addedElementOf(keyed[n].keyAt(r), *convertors.raw[n], true);
-    } else {
-      table.getCell(static_cast<int>(n), r, row[n]);
-      convertors.raw[n]->assignTavikValue(row[n], record);
-    }
-    if (converted.values) converted.values[r] = keep(kind, record);
+      tuple[k] = columns.addedElement(k, r, *convertors.raw[k], false);
+    if (converted.elements && (remove == nullptr || remove[r] == 0))
+      converted.elements[r] =
+          columns.addedElement(n, r, *convertors.raw[n], true);
   }
 }
 
@@ -483,10 +468,10 @@ void MultiDimIdentifier::writeRows(R::IWriteTable& table, bool replace) {
 
   Convertors convertors(*this);
   ConvertedRows converted;
-  std::vector<KeyedLabels> keyed;
+  WriteColumns columns(table, rows, *this, convertors);
   PendingElements pending;
   WaitingRows waiting;
-  convertRows(table, rows, convertors, storageType, remove, converted, keyed,
+  convertRows(table, rows, convertors, storageType, remove, converted, columns,
               pending, waiting);
 
   // Tuples given twice are found before any label is added. With the last
@@ -501,8 +486,7 @@ void MultiDimIdentifier::writeRows(R::IWriteTable& table, bool replace) {
     for (std::size_t r = 0; r < total; ++r)
       if (index.lastOf(r) == static_cast<long>(r)) superseded[r] = 0;
   }
-  finishRows(table, convertors, storageType, remove, converted, keyed, pending,
-             waiting);
+  finishRows(convertors, remove, converted, columns, pending, waiting);
   outcome.added = pending.added();
 
   // Per row: 0 a value, 1 the default, 2 removes its tuple. Made before
@@ -527,7 +511,13 @@ void MultiDimIdentifier::writeRows(R::IWriteTable& table, bool replace) {
   }
 
   tagTavikValueW record = bufferRecord();
-  std::vector<Value> row(n + 1);
+  // Numbers are read where the table holds them, texts a batch at a time.
+  const WriteBatch& numbers = columns.cursors[n].batch;
+  const double* doubles =
+      storageType == Double && rows > 0 ? numbers.doubles : nullptr;
+  const int* integers =
+      storageType == Integer && rows > 0 ? numbers.integers : nullptr;
+  ColumnCursor texts(table, static_cast<int>(n), CellForm::Texts, rows);
   const TupleCalls calls(*api);
   long written = 0;
   RestoringCheckpoint restoring(checkpoint, snapshot);
@@ -538,15 +528,16 @@ void MultiDimIdentifier::writeRows(R::IWriteTable& table, bool replace) {
       // Emptied already when replacing.
       if (replace) continue;
       defaultRecord(storageType, record);
-    } else if (converted.doubles != nullptr) {
-      record.Double = converted.doubles[r];
-    } else if (converted.integers != nullptr) {
-      record.Int = converted.integers[r];
-    } else if (converted.values) {
-      restore(storageType, converted.values[r], record);
+    } else if (doubles != nullptr) {
+      record.Double = doubles[r];
+    } else if (integers != nullptr) {
+      record.Int = integers[r];
+    } else if (converted.elements) {
+      record.Int = converted.elements[r];
     } else {
-      table.getCell(static_cast<int>(n), r, row[n]);
-      convertors.raw[n]->assignTavikValue(row[n], record);
+      const std::size_t at = texts.at(r);
+      record.Length = texts.batch.lengths[at];
+      record.String = const_cast<wchar_t*>(texts.batch.texts[at]);
     }
     if (state[r] == 0 && isDefault(storageType, record)) state[r] = 1;
     int* tuple = converted.tuples.get() + static_cast<std::size_t>(r) * n;

@@ -1,21 +1,16 @@
 // The character variant. Reading turns wide text into R strings marked
 // UTF-8, in batches so that R is entered once per batch rather than once
 // per cell; when the text cells keep their addresses (labels) each
-// distinct text becomes one R string. Writing converts R strings from the
-// encoding R declares for them: as keys (each distinct label or factor
-// level in use once, its wide text kept for the transfer), or cell by cell
-// into one buffer (values).
+// distinct text becomes one R string.
 #ifndef TAVIK4R_RBRIDGE_CHARACTERCOLUMN_H
 #define TAVIK4R_RBRIDGE_CHARACTERCOLUMN_H
 
 #include <Rcpp.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "model/FlatMap.h"
-#include "model/IKeyedText.h"
 #include "rbridge/IColumn.h"
 
 namespace R {
@@ -24,7 +19,7 @@ template <typename V>
 class Column;
 
 template <>
-class Column<Rcpp::CharacterVector> : public IColumn, public Tavik::IKeyedText {
+class Column<Rcpp::CharacterVector> : public IColumn {
  public:
   Column(const std::string& name, int index);
   ~Column() override {}
@@ -32,18 +27,8 @@ class Column<Rcpp::CharacterVector> : public IColumn, public Tavik::IKeyedText {
   void addValue(const Tavik::Value& value) override;
   void commit(Rcpp::List& list, Rcpp::CharacterVector& names) override;
   SEXP createSExpr() override;
-  void getValue(Rcpp::DataFrame& frame, int row, Tavik::Value& value) override;
-  void checkValue(Rcpp::DataFrame& frame, int row) override;
   void reserve(R_xlen_t cells) override;
   void markStableText() override { stableText = true; }
-
-  // Keys for writing: a factor's code, or one key per distinct R string.
-  // keyFrame makes the column of frame the one keyed.
-  void keyFrame(Rcpp::DataFrame& frame);
-  int keyOf(int row) override;
-  int keyCount() const override;
-  const wchar_t* textOfKey(int key) override;
-  const int* codes() override { return factorCodes ? codes_ : nullptr; }
 
   // addValue for the read loop: inline, without a virtual call per cell.
   void append(const Tavik::Value& value) {
@@ -149,45 +134,6 @@ class Column<Rcpp::CharacterVector> : public IColumn, public Tavik::IKeyedText {
   // which keeps it), and the place of the label being appended.
   std::vector<SEXP> byPlace;
   int nextPlace = -1;
-
-  // Writing to the engine.
-  void prepare(SEXP frame, SEXP column);
-  void decode(SEXP charsxp, R_xlen_t row, std::wstring& into);
-  const wchar_t* textOf(SEXP charsxp, R_xlen_t row);
-  const wchar_t* cellText(SEXP charsxp, R_xlen_t row);
-  void locate(Rcpp::DataFrame& frame, int row);
-  [[noreturn]] void refuseText(R_xlen_t row, const char* why,
-                               const char* problem) const;
-
-  SEXP source = nullptr;
-  // The frame source came from: within one transfer its columns stay.
-  SEXP sourceFrame = nullptr;
-  std::string sourceName;
-  Rcpp::RObject readable;
-  const SEXP* cells = nullptr;
-  const int* codes_ = nullptr;
-  R_xlen_t readableLength = 0;
-  bool factorCodes = false;
-  bool nativeUtf8 = false;
-  Rcpp::RObject levels;
-  const SEXP* levelCells = nullptr;
-  std::vector<const wchar_t*> levelText;
-  Tavik::FlatMap<SEXP, const wchar_t*> textByCharsxp;
-  SEXP lastCharsxp = nullptr;
-  const wchar_t* lastText = nullptr;
-  SEXP converting = nullptr;
-  // Deque elements never move, so the addresses handed out stay valid.
-  std::deque<std::wstring> texts;
-  std::wstring wide;
-  std::vector<wchar_t> cell;
-  SEXP lastCellCharsxp = nullptr;
-  // Keys of a character column: the R string of each key, the first row
-  // it was met in (for messages), and the key of each R string.
-  std::vector<SEXP> keyStrings;
-  std::vector<R_xlen_t> keyRows;
-  Tavik::FlatMap<SEXP, int> keyByCharsxp;
-  SEXP lastKeyCharsxp = nullptr;
-  int lastKey = 0;
 };
 
 }  // namespace R

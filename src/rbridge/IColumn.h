@@ -1,5 +1,5 @@
-// One typed column of an R table: built from cells read from the engine,
-// or read cell by cell out of a data-frame column.
+// One typed column of an R table, built from cells read from the engine
+// (a write reads data-frame columns through rbridge/CellSource.h).
 #ifndef TAVIK4R_RBRIDGE_ICOLUMN_H
 #define TAVIK4R_RBRIDGE_ICOLUMN_H
 
@@ -16,13 +16,6 @@ class IColumn {
   virtual void commit(Rcpp::List& list, Rcpp::CharacterVector& names) = 0;
   // A new R vector of length one with the first cell ("" when empty).
   virtual SEXP createSExpr() = 0;
-  virtual void getValue(Rcpp::DataFrame& frame, int row,
-                        Tavik::Value& value) = 0;
-  // Fails as getValue would, without making the cell.
-  virtual void checkValue(Rcpp::DataFrame& frame, int row) {
-    Tavik::Value value;
-    getValue(frame, row, value);
-  }
 
   // Makes room for that many cells at once.
   virtual void reserve(R_xlen_t cells) = 0;

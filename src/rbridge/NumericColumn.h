@@ -1,8 +1,7 @@
 // The integer and double columns of R tables (the character column is its
 // own specialisation, rbridge/CharacterColumn.h). Cells read from the
 // engine go straight into an R vector made at its final size (or grown in
-// large steps); cells written to the engine are read from the data-frame
-// column, coerced at most once per transfer.
+// large steps).
 #ifndef TAVIK4R_RBRIDGE_NUMERICCOLUMN_H
 #define TAVIK4R_RBRIDGE_NUMERICCOLUMN_H
 
@@ -23,9 +22,6 @@ struct ColumnTraits<Rcpp::IntegerVector> {
   static const int rtype = INTSXP;
   static Cell* cells(SEXP x) { return INTEGER(x); }
   static const Cell* read(const Tavik::Value& value) { return value.integer; }
-  static void point(Tavik::Value& value, const Cell* cell) {
-    value.integer = cell;
-  }
 };
 
 template <>
@@ -34,7 +30,6 @@ struct ColumnTraits<Rcpp::NumericVector> {
   static const int rtype = REALSXP;
   static Cell* cells(SEXP x) { return REAL(x); }
   static const Cell* read(const Tavik::Value& value) { return value.dbl; }
-  static void point(Tavik::Value& value, const Cell* cell) { value.dbl = cell; }
 };
 
 // The integer and double variants.
@@ -50,7 +45,6 @@ class Column : public IColumn {
   void addValue(const Tavik::Value& value) override;
   void commit(Rcpp::List& list, Rcpp::CharacterVector& names) override;
   SEXP createSExpr() override;
-  void getValue(Rcpp::DataFrame& frame, int row, Tavik::Value& value) override;
   void reserve(R_xlen_t cells) override;
 
   // addValue for the read loop: inline, without a virtual call per cell.
@@ -59,10 +53,6 @@ class Column : public IColumn {
     out[filled++] = *Traits::read(value);
   }
 
-  // Every cell of the column of frame at once, for a writer that reads
-  // the rows in a loop of its own; valid for the transfer.
-  const Cell* cellsOf(Rcpp::DataFrame& frame);
-
   std::string name;
   V data;
   int index;
@@ -70,20 +60,11 @@ class Column : public IColumn {
  private:
   void grow();
   void resize(R_xlen_t length);
-  void prepare(SEXP column);
 
   // Cells of data in use; data may be longer while rows arrive.
   R_xlen_t filled = 0;
   R_xlen_t capacity = 0;
   Cell* out = nullptr;
-
-  // The data-frame column being read and its copy of our type.
-  SEXP source = nullptr;
-  // The frame source came from: within one transfer its columns stay.
-  SEXP sourceFrame = nullptr;
-  Rcpp::RObject readable;
-  const Cell* readableCells = nullptr;
-  R_xlen_t readableLength = 0;
 };
 
 extern template class Column<Rcpp::IntegerVector>;

@@ -10,6 +10,7 @@
 namespace R {
 
 void Value::setupValueType(const Tavik::ValueType& type) {
+  this->type = type;
   const int code = static_cast<int>(type);
   if (code == 1) {
     column = std::make_shared<Column<Rcpp::NumericVector>>("Value", 0);
@@ -55,7 +56,10 @@ void Value::getValue(Tavik::Value& value) {
         "frame has no row",
         shape);
   }
-  typedColumn().getValue(frame, 0, value);
+  typedColumn();
+  table.reset(new WriteTable(frame));
+  table->setupColumns({L"Value"}, {type});
+  table->getCell(0, 0, value);
 }
 
 SEXP Value::createSExpr() { return typedColumn().createSExpr(); }

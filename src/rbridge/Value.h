@@ -9,6 +9,7 @@
 
 #include "model/IValue.h"
 #include "rbridge/IColumn.h"
+#include "rbridge/WriteTable.h"
 
 namespace R {
 
@@ -30,8 +31,11 @@ class Value : public Tavik::IValue {
  private:
   IColumn& typedColumn();
 
-  // The value handed out by getValue points into this frame.
+  // The value handed out by getValue points into this frame, or into the
+  // table that reads it.
   Rcpp::DataFrame frame;
+  Tavik::ValueType type = Tavik::ValueType::String;
+  std::unique_ptr<WriteTable> table;
 };
 
 }  // namespace R

@@ -4,42 +4,60 @@
 #include <string>
 
 #include "engine/TavikException.h"
-#include "rbridge/CharacterColumn.h"
-#include "rbridge/NumericColumn.h"
 #include "rbridge/RConversions.h"
+#include "rbridge/RGuard.h"
 
 namespace R {
 
+void WriteTable::setupColumns(const std::vector<std::wstring>& names,
+                              const std::vector<Tavik::ValueType>& kinds) {
+  types = kinds;
+  sources.clear();
+  sources.resize(types.size());
+}
+
+void WriteTable::checkInterrupt() { R::checkUserInterrupt(); }
+
+CellSource& WriteTable::source(int column) {
+  std::unique_ptr<CellSource>& made = sources.at(static_cast<std::size_t>(column));
+  if (!made) made = makeSource(frame, column, types[static_cast<std::size_t>(column)]);
+  return *made;
+}
+
+void WriteTable::fetch(int column, Tavik::CellForm form, int first, int rows,
+                       Tavik::WriteBatch& batch) {
+  CellSource& cells = source(column);
+  if (first < 0 || rows < 1 || first >= cells.length())
+    throw Tavik::TavikException("Data frame column " +
+                                std::to_string(column + 1) +
+                                " has fewer rows than the first column");
+  if (rows > cells.length() - first)
+    rows = static_cast<int>(cells.length() - first);
+  cells.fetch(form, first, rows, batch);
+}
+
+const wchar_t* WriteTable::keyText(int column, int key) {
+  return source(column).keyText(key);
+}
+
 void WriteTable::getCell(int column, int row, Tavik::Value& value) {
-  columns[static_cast<std::size_t>(column)]->getValue(frame, row, value);
-}
-
-void WriteTable::checkCell(int column, int row) {
-  columns[static_cast<std::size_t>(column)]->checkValue(frame, row);
-}
-
-Tavik::IKeyedText* WriteTable::keyedText(int column) {
-  auto* text = dynamic_cast<Column<Rcpp::CharacterVector>*>(
-      columns[static_cast<std::size_t>(column)].get());
-  if (text == nullptr) return nullptr;
-  text->keyFrame(frame);
-  return text;
-}
-
-const double* WriteTable::doubleCells(int column) {
-  auto* cells = dynamic_cast<Column<Rcpp::NumericVector>*>(
-      columns[static_cast<std::size_t>(column)].get());
-  return cells == nullptr ? nullptr : cells->cellsOf(frame);
-}
-
-const int* WriteTable::integerCells(int column) {
-  auto* cells = dynamic_cast<Column<Rcpp::IntegerVector>*>(
-      columns[static_cast<std::size_t>(column)].get());
-  return cells == nullptr ? nullptr : cells->cellsOf(frame);
+  switch (types.at(static_cast<std::size_t>(column))) {
+    case Tavik::ValueType::Double:
+      fetch(column, Tavik::CellForm::Doubles, row, 1, cell);
+      value.dbl = cell.doubles;
+      return;
+    case Tavik::ValueType::Integer:
+      fetch(column, Tavik::CellForm::Integers, row, 1, cell);
+      value.integer = cell.integers;
+      return;
+    default:
+      fetch(column, Tavik::CellForm::Texts, row, 1, cell);
+      value.str = cell.texts[0];
+  }
 }
 
 int WriteTable::columnSize() const {
-  if (columns.empty()) return -1;
+  if (types.empty()) return -1;
   const R_xlen_t rows = rowsOf(columnAt(frame, 0));
   // A frame put together by hand may have columns of other lengths; rows
   // beyond the first column's would be dropped without a word.
