@@ -106,6 +106,48 @@ test_that("latin1 text values come back as the same characters in UTF-8", {
   }
 })
 
+test_that("a long write keeps every row's text and names a bad cell by its row", {
+  # Rows enough for several batches of the write; texts repeat, and mix
+  # latin1 with UTF-8.
+  n <- 2600L
+  plants <- sprintf("Plant %04d", seq_len(n))
+  latin1 <- "M\xfcller"
+  Encoding(latin1) <- "latin1"
+  managers <- rep(c("A. Jansen", latin1, latin1, "\u00c9mile Zola"), length.out = n)
+  managers[n] <- "Last"
+  expected <- frame(Plants = plants, PlantManager = enc2utf8(managers))
+  for (labels in c("character", "factor")) {
+    open_project()
+    column <- if (labels == "factor") factor(plants, levels = rev(plants)) else plants
+    value <- if (labels == "factor") factor(managers) else managers
+    set_data(frame(Plants = column, PlantManager = value), "PlantManager", 1L)
+    expect_identical(get_data("PlantManager"), expected, label = labels)
+  }
+
+  bytes <- "Z\xfcrich"
+  Encoding(bytes) <- "bytes"
+  invalid <- "B. Schm\xfcdt"
+  Encoding(invalid) <- "UTF-8"
+  bad <- list(
+    list(column = 1L, row = 2000L, why = "it is marked as bytes, which R can't translate"),
+    list(column = 2L, row = 2500L, why = "it is not valid UTF-8"),
+    list(column = 2L, row = 1025L, why = "it is not valid UTF-8")
+  )
+  for (case in bad) {
+    label <- sprintf("row %d of column %d", case$row, case$column)
+    cells <- list(plants, managers)
+    cells[[case$column]][c(case$row, n)] <- if (case$column == 1L) bytes else invalid
+    refused <- condition_of(set_data(frame(Plants = cells[[1]], PlantManager = cells[[2]]),
+                                     "PlantManager", 1L))
+    if (expect_raised(refused, "Tavik::TavikException", label)) {
+      expect_identical(conditionMessage(refused), sprintf(
+        "Can't convert the text in row %d of column %d (%s): %s", case$row, case$column,
+        c("Plants", "PlantManager")[case$column], case$why), label = label)
+    }
+    expect_identical(get_data("PlantManager"), expected, label = label)
+  }
+})
+
 test_that("a text value that can't be converted is refused before anything changes", {
   open_project()
   before <- get_data("PlantManager")
