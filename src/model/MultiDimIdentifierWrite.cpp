@@ -117,6 +117,31 @@ CellForm formOf(const ColumnBase& column, const IValueConvertor& convertor) {
   }
 }
 
+// The element of a cell of a dimension (value false) or of an element
+// value, without adding anything to a set: false while its label waits to
+// be added.
+bool cellElement(IValueConvertor& convertor, const Value& cell, bool value,
+                 PendingElements& pending, int& element) {
+  if (!value) return convertor.checkTavikIndex(cell, pending, element);
+  tagTavikValueW record;
+  const bool done = convertor.checkTavikValue(cell, pending, record);
+  element = record.Int;
+  return done;
+}
+
+// The same once the waiting labels are in their sets.
+int addedCellElement(IValueConvertor& convertor, const Value& cell,
+                     bool value) {
+  if (value) {
+    tagTavikValueW record;
+    convertor.assignTavikValue(cell, record);
+    return record.Int;
+  }
+  std::vector<int> one;
+  convertor.assignTavikIndex(cell, one);
+  return one.front();
+}
+
 // A label column read as keys: each key's label is looked up once, and
 // rows then find their element by the key's index.
 struct KeyedLabels {
@@ -152,14 +177,7 @@ struct KeyedLabels {
     }
     Value cell;
     cell.str = table->keyText(column, key);
-    bool done;
-    if (value) {
-      tagTavikValueW record;
-      done = convertor.checkTavikValue(cell, pending, record);
-      element = record.Int;
-    } else {
-      done = convertor.checkTavikIndex(cell, pending, element);
-    }
+    const bool done = cellElement(convertor, cell, value, pending, element);
     // A waiting label's element is its number among the pending labels.
     states[k] = done ? Known : Waiting;
     elements[k] = element;
@@ -172,15 +190,7 @@ struct KeyedLabels {
     if (states[k] != Known) {
       Value cell;
       cell.str = table->keyText(column, key);
-      if (value) {
-        tagTavikValueW record;
-        convertor.assignTavikValue(cell, record);
-        elements[k] = record.Int;
-      } else {
-        std::vector<int> one;
-        convertor.assignTavikIndex(cell, one);
-        elements[k] = one.front();
-      }
+      elements[k] = addedCellElement(convertor, cell, value);
       states[k] = Known;
     }
     return elements[k];
@@ -189,7 +199,8 @@ struct KeyedLabels {
 
 // The columns of one write as it reads them: dimensions, then the value.
 struct WriteColumns {
-  WriteColumns(R::IWriteTable& table, int rows, const MultiDimIdentifier& identifier,
+  WriteColumns(R::IWriteTable& table, int rows,
+               const MultiDimIdentifier& identifier,
                const Convertors& convertors) {
     const std::size_t n = identifier.columns.size();
     keyed.resize(n + 1);
@@ -213,11 +224,7 @@ struct WriteColumns {
                                 element);
     Value cell;
     cell.integer = batch.integers + at;
-    if (!value) return convertor.checkTavikIndex(cell, pending, element);
-    tagTavikValueW record;
-    const bool done = convertor.checkTavikValue(cell, pending, record);
-    element = record.Int;
-    return done;
+    return cellElement(convertor, cell, value, pending, element);
   }
 
   // The same once the waiting labels are in their sets.
@@ -229,14 +236,7 @@ struct WriteColumns {
       return keyed[k].addedElementOf(batch.keys[at], convertor, value);
     Value cell;
     cell.integer = batch.integers + at;
-    if (value) {
-      tagTavikValueW record;
-      convertor.assignTavikValue(cell, record);
-      return record.Int;
-    }
-    std::vector<int> one;
-    convertor.assignTavikIndex(cell, one);
-    return one.front();
+    return addedCellElement(convertor, cell, value);
   }
 
   std::vector<ColumnCursor> cursors;

@@ -9,8 +9,8 @@
 
 namespace R {
 
-std::unique_ptr<CellSource> makeSource(const Rcpp::DataFrame& frame,
-                                       int index, Tavik::ValueType type) {
+std::unique_ptr<CellSource> makeSource(const Rcpp::DataFrame& frame, int index,
+                                       Tavik::ValueType type) {
   SEXP column = columnAt(frame, index);
   switch (type) {
     case Tavik::ValueType::Double:
@@ -39,8 +39,9 @@ std::unique_ptr<CellSource> makeSource(const Rcpp::DataFrame& frame,
 }
 
 void refuseForm(Tavik::CellForm form) {
-  throw std::logic_error("A write asked a column for cells of a form it has not: " +
-                         std::to_string(static_cast<int>(form)));
+  throw std::logic_error(
+      "A write asked a column for cells of a form it has not: " +
+      std::to_string(static_cast<int>(form)));
 }
 
 }  // namespace R

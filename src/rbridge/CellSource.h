@@ -30,8 +30,8 @@ class CellSource {
 // The source of column index of frame read as an engine column of type:
 // numbers as the engine's numbers (coerced once), anything else as text.
 // The frame must outlive the source.
-std::unique_ptr<CellSource> makeSource(const Rcpp::DataFrame& frame,
-                                       int index, Tavik::ValueType type);
+std::unique_ptr<CellSource> makeSource(const Rcpp::DataFrame& frame, int index,
+                                       Tavik::ValueType type);
 
 // A form the source does not give: the write asked the wrong column.
 [[noreturn]] void refuseForm(Tavik::CellForm form);

@@ -57,7 +57,8 @@ void FactorSource::fetch(Tavik::CellForm form, int first, int rows,
     // last level's.
     keys.resize(count);
     for (std::size_t i = 0; i < count; ++i)
-      keys[i] = code[i] >= 1 && code[i] <= levelCount ? code[i] - 1 : levelCount;
+      keys[i] =
+          code[i] >= 1 && code[i] <= levelCount ? code[i] - 1 : levelCount;
     batch = Tavik::WriteBatch();
     batch.first = first;
     batch.rows = rows;
@@ -78,7 +79,9 @@ void FactorSource::fetch(Tavik::CellForm form, int first, int rows,
     }
     texts[static_cast<std::size_t>(done)] = text;
     lengths[static_cast<std::size_t>(done)] =
-        text == kMissingText ? 2 : levelLengths[static_cast<std::size_t>(code[done] - 1)];
+        text == kMissingText
+            ? 2
+            : levelLengths[static_cast<std::size_t>(code[done] - 1)];
   }
   giveTexts(first, done, batch);
 }

@@ -42,8 +42,8 @@ NumberSource<Cell>::NumberSource(SEXP column) {
   // vector makes its cells on first access: both may raise.
   const Cell* at = nullptr;
   SEXP coerced = guardR([&] {
-    SEXP made = PROTECT(type == Kind::rtype ? column
-                                            : Rf_coerceVector(column, Kind::rtype));
+    SEXP made = PROTECT(
+        type == Kind::rtype ? column : Rf_coerceVector(column, Kind::rtype));
     at = Kind::cells(made);
     UNPROTECT(1);
     return made;

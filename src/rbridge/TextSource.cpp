@@ -19,7 +19,8 @@ bool isAscii(const char* bytes, std::size_t length) {
 }
 
 const char* reasonOf(const std::string& problem) {
-  if (problem == "bytes") return "it is marked as bytes, which R can't translate";
+  if (problem == "bytes")
+    return "it is marked as bytes, which R can't translate";
   if (problem == "utf8") return "it is not valid UTF-8";
   return "it is not valid in the native encoding";
 }

@@ -19,8 +19,10 @@ void WriteTable::setupColumns(const std::vector<std::wstring>& names,
 void WriteTable::checkInterrupt() { R::checkUserInterrupt(); }
 
 CellSource& WriteTable::source(int column) {
-  std::unique_ptr<CellSource>& made = sources.at(static_cast<std::size_t>(column));
-  if (!made) made = makeSource(frame, column, types[static_cast<std::size_t>(column)]);
+  std::unique_ptr<CellSource>& made =
+      sources.at(static_cast<std::size_t>(column));
+  if (!made)
+    made = makeSource(frame, column, types[static_cast<std::size_t>(column)]);
   return *made;
 }
 
