@@ -19,9 +19,8 @@ class IValueConvertor {
   virtual void assignTavikIndex(const Value& cell, std::vector<int>& tuple) = 0;
   virtual void assignTavikValue(const Value& cell, tagTavikValueW& record) = 0;
 
-  // Starts a transfer: per-transfer caches are dropped. With stableText
-  // the text cells keep one address per distinct text for the transfer.
-  virtual void beginTransfer(bool stableText) {}
+  // Starts a transfer: per-transfer caches are dropped.
+  virtual void beginTransfer() {}
   // The text cells made by assignIndex/assignValue stay put for the
   // transfer, one address per distinct text.
   virtual bool hasStableText() const { return false; }

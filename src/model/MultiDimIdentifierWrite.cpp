@@ -290,7 +290,7 @@ void convertRows(R::IWriteTable& table, int rows, Convertors& convertors,
   const std::size_t n = convertors.raw.size() - 1;
   const std::size_t count = static_cast<std::size_t>(rows);
   converted.tuples.reset(new int[count * n + 1]);
-  for (auto* convertor : convertors.raw) convertor->beginTransfer(false);
+  for (auto* convertor : convertors.raw) convertor->beginTransfer();
   std::vector<ColumnCursor>& cursors = columns.cursors;
   const bool direct = isDirect(kind);
   const bool elements = !direct && kind != MultiDimIdentifier::String;
@@ -648,7 +648,7 @@ void MultiDimIdentifier::loadScalarFrom(IValue& value) {
     value.setupValueType(valueColumn->getType());
     value.getValue(cell);
     std::shared_ptr<IValueConvertor> convertor = valueColumn->getConvertor();
-    convertor->beginTransfer(false);
+    convertor->beginTransfer();
     convertor->assignTavikValue(cell, record);
   }
   IdentifierSnapshot snapshot(api, handle, 0, snapshotKind(storageType));

@@ -28,7 +28,6 @@ class SetConvertor<std::wstring> : public IValueConvertor {
   void assignTavikIndex(const Value& cell, std::vector<int>& tuple) override;
   void assignTavikValue(const Value& cell, tagTavikValueW& record) override;
 
-  void beginTransfer(bool stableText) override;
   bool hasStableText() const override { return true; }
 
   // The set's label table, for a read loop that indexes it itself: an
@@ -95,14 +94,6 @@ class SetConvertor<std::wstring> : public IValueConvertor {
   int elementFor(const wchar_t* text, bool mayAdd);
   bool check(const wchar_t* text, PendingElements& pending, int& element,
              bool mayAdd);
-
-  // With stable text addresses each distinct label is looked up once.
-  bool stableText = false;
-  FlatMap<const wchar_t*, int> elementByText;
-  // The number PendingElements gave a label waiting to be added.
-  FlatMap<const wchar_t*, int> pendingText;
-  const wchar_t* lastText = nullptr;
-  int lastElement = 0;
 };
 
 // An integer v is the element v + 1073741822; reading computes it, writing
@@ -117,7 +108,7 @@ class SetConvertor<int> : public IValueConvertor {
   void assignTavikIndex(const Value& cell, std::vector<int>& tuple) override;
   void assignTavikValue(const Value& cell, tagTavikValueW& record) override;
 
-  void beginTransfer(bool stableText) override;
+  void beginTransfer() override;
   bool checkTavikIndex(const Value& cell, PendingElements& pending,
                        int& element) override;
   bool checkTavikValue(const Value& cell, PendingElements& pending,

@@ -53,7 +53,7 @@ void SetConvertor<int>::assignTavikValue(const Value& cell,
   record.Int = current;
 }
 
-void SetConvertor<int>::beginTransfer(bool stableText) {
+void SetConvertor<int>::beginTransfer() {
   elementByValue.clear();
   pendingValue.clear();
 }

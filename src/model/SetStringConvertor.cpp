@@ -36,20 +36,11 @@ int existingElement(const SetIdentifier& set, const std::wstring& label) {
 
 }  // namespace
 
+// A write looks each distinct label up once (its table gives labels as
+// keys), so nothing is cached here.
 int SetConvertor<std::wstring>::elementFor(const wchar_t* text, bool mayAdd) {
-  auto lookUp = [&]() {
-    return mayAdd ? set->getElementFromLabel(std::wstring(text))
-                  : existingElement(*set, std::wstring(text));
-  };
-  if (!stableText) return lookUp();
-  // Rows often repeat the previous label (data sorted by a dimension).
-  if (text == lastText) return lastElement;
-  int* known = elementByText.find(text);
-  const int element = known != nullptr ? *known : lookUp();
-  if (known == nullptr) elementByText.insert(text, element);
-  lastText = text;
-  lastElement = element;
-  return element;
+  return mayAdd ? set->getElementFromLabel(std::wstring(text))
+                : existingElement(*set, std::wstring(text));
 }
 
 void SetConvertor<std::wstring>::assignTavikIndex(const Value& cell,
@@ -64,46 +55,15 @@ void SetConvertor<std::wstring>::assignTavikValue(const Value& cell,
   record.Int = elementFor(cell.str, false);
 }
 
-void SetConvertor<std::wstring>::beginTransfer(bool stable) {
-  stableText = stable;
-  lastText = nullptr;
-  elementByText.clear();
-  pendingText.clear();
-}
-
 bool SetConvertor<std::wstring>::check(const wchar_t* text,
                                        PendingElements& pending, int& element,
                                        bool mayAdd) {
-  if (stableText) {
-    if (text == lastText) {
-      element = lastElement;
-      return true;
-    }
-    if (int* known = elementByText.find(text)) {
-      element = *known;
-      lastText = text;
-      lastElement = element;
-      return true;
-    }
-    if (int* waiting = pendingText.find(text)) {
-      element = *waiting;
-      return false;
-    }
-  }
   std::wstring label(text);
-  if (set->findElement(label, element)) {
-    if (stableText) {
-      elementByText.insert(text, element);
-      lastText = text;
-      lastElement = element;
-    }
-    return true;
-  }
+  if (set->findElement(label, element)) return true;
   if (!mayAdd || set->unknownElementMode != 1) set->throwMissingLabel(label);
   // Until it is added, the label's number among the waiting ones stands
   // for its element.
   element = pending.add(set, std::move(label));
-  if (stableText) pendingText.insert(text, element);
   return false;
 }
 
