@@ -35,6 +35,25 @@ void SetConvertor<int>::assignValue(const tagTavikValueW& record, Value& cell) {
   cell.integer = &current;
 }
 
+void SetConvertor<int>::readElements(const int* elements, std::size_t stride,
+                                     std::size_t rows, CellBatch& cells) {
+  cells.rows = rows;
+  for (std::size_t r = 0; r < rows; ++r)
+    cells.integers[r] =
+        shifted(elements[r * stride], -TAVIK_INTEGER_ELEMENT_OFFSET);
+}
+
+// Element 0 is the engine's "no element": a missing value, not an integer.
+void SetConvertor<int>::readValues(const tagTavikValueW* records,
+                                   std::size_t rows, CellBatch& cells) {
+  cells.rows = rows;
+  for (std::size_t r = 0; r < rows; ++r)
+    cells.integers[r] =
+        records[r].Int == 0
+            ? kMissingInteger
+            : shifted(records[r].Int, -TAVIK_INTEGER_ELEMENT_OFFSET);
+}
+
 int SetConvertor<int>::elementFor(int value) {
   if (int* known = elementByValue.find(value)) return *known;
   const int element = set->getElementFromLabel(decimal(value));

@@ -23,6 +23,11 @@ class StandardConvertor : public IValueConvertor {
     throw std::runtime_error("3should not reach");
   }
   void assignTavikValue(const Value& cell, tagTavikValueW& record) override;
+  void readElements(const int*, std::size_t, std::size_t, CellBatch&) override {
+    throw std::runtime_error("plain values are never indices");
+  }
+  void readValues(const tagTavikValueW* records, std::size_t rows,
+                  CellBatch& cells) override;
 };
 
 // Inline, so a read loop that knows its convertor skips the virtual call.
@@ -37,6 +42,15 @@ void StandardConvertor<int>::assignValue(const tagTavikValueW& record,
 template <>
 void StandardConvertor<std::wstring>::assignValue(const tagTavikValueW& record,
                                                   Value& cell);
+template <>
+void StandardConvertor<double>::readValues(const tagTavikValueW* records,
+                                           std::size_t rows, CellBatch& cells);
+template <>
+void StandardConvertor<int>::readValues(const tagTavikValueW* records,
+                                        std::size_t rows, CellBatch& cells);
+template <>
+void StandardConvertor<std::wstring>::readValues(
+    const tagTavikValueW* records, std::size_t rows, CellBatch& cells);
 template <>
 void StandardConvertor<double>::assignTavikValue(const Value& cell,
                                                  tagTavikValueW& record);
