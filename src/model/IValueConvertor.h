@@ -18,8 +18,6 @@ namespace Tavik {
 class IValueConvertor {
  public:
   virtual ~IValueConvertor() {}
-  virtual void assignIndex(int element, Value& cell) = 0;
-  virtual void assignValue(const tagTavikValueW& record, Value& cell) = 0;
   virtual void assignTavikIndex(const Value& cell, std::vector<int>& tuple) = 0;
   virtual void assignTavikValue(const Value& cell, tagTavikValueW& record) = 0;
 

@@ -127,9 +127,20 @@ void MultiDimIdentifier::storeScalarTo(IValue& value) {
   WholeText whole;
   if (storageType == String && filledToEnd(storeScalarBuf, 300))
     fetchWholeValue(nullptr, whole, record);
+  // The value's cell, made as a read's cells are.
+  std::shared_ptr<IValueConvertor> convertor = valueColumn->getConvertor();
+  convertor->beginRead(LabelForm::Text);
+  CellBatch cells;
+  convertor->readValues(&record, 1, cells);
+  const ValueType type = valueColumn->getType();
   Value cell;
-  valueColumn->getConvertor()->assignValue(record, cell);
-  value.setupValueType(valueColumn->getType());
+  if (type == ValueType::Double)
+    cell.dbl = &cells.doubles[0];
+  else if (type == ValueType::Integer)
+    cell.integer = &cells.integers[0];
+  else
+    cell.str = cells.texts[0];
+  value.setupValueType(type);
   value.addValue(cell);
 }
 

@@ -24,8 +24,6 @@ class SetConvertor<std::wstring> : public IValueConvertor {
  public:
   explicit SetConvertor(std::shared_ptr<SetIdentifier> set);
 
-  void assignIndex(int element, Value& cell) override;
-  void assignValue(const tagTavikValueW& record, Value& cell) override;
   void assignTavikIndex(const Value& cell, std::vector<int>& tuple) override;
   void assignTavikValue(const Value& cell, tagTavikValueW& record) override;
 
@@ -73,16 +71,6 @@ class SetConvertor<std::wstring> : public IValueConvertor {
     return table;
   }
 
-  // Runs once per cell read: the label table is indexed here, the rarer
-  // cases go through the set's own checks.
-  std::size_t offsetOf(int element) const {
-    return labelTable().offsetOf(element);
-  }
-  const wchar_t* labelFor(int element) {
-    const std::size_t offset = offsetOf(element);
-    return offset != LabelTable::kNone ? set->labels[offset]
-                                       : otherLabelFor(element);
-  }
   const wchar_t* otherLabelFor(int element);
   // mayAdd: a missing label may be added to the set (index cells under the
   // set's mode 1); values only ever name elements the set has.
@@ -123,8 +111,6 @@ class SetConvertor<int> : public IValueConvertor {
  public:
   explicit SetConvertor(std::shared_ptr<SetIdentifier> set);
 
-  void assignIndex(int element, Value& cell) override;
-  void assignValue(const tagTavikValueW& record, Value& cell) override;
   void assignTavikIndex(const Value& cell, std::vector<int>& tuple) override;
   void assignTavikValue(const Value& cell, tagTavikValueW& record) override;
 

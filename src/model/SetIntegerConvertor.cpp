@@ -22,19 +22,6 @@ std::wstring decimal(int value) { return std::to_wstring(value); }
 SetConvertor<int>::SetConvertor(std::shared_ptr<SetIdentifier> set)
     : set(std::move(set)) {}
 
-void SetConvertor<int>::assignIndex(int element, Value& cell) {
-  current = shifted(element, -TAVIK_INTEGER_ELEMENT_OFFSET);
-  cell.integer = &current;
-}
-
-// Element 0 is the engine's "no element": a missing value, not an integer.
-void SetConvertor<int>::assignValue(const tagTavikValueW& record, Value& cell) {
-  current = record.Int == 0
-                ? kMissingInteger
-                : shifted(record.Int, -TAVIK_INTEGER_ELEMENT_OFFSET);
-  cell.integer = &current;
-}
-
 void SetConvertor<int>::readElements(const int* elements, std::size_t stride,
                                      std::size_t rows, CellBatch& cells) {
   cells.rows = rows;

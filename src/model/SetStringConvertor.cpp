@@ -15,16 +15,6 @@ const wchar_t* SetConvertor<std::wstring>::otherLabelFor(int element) {
   return set->labelOf(element);
 }
 
-void SetConvertor<std::wstring>::assignIndex(int element, Value& cell) {
-  cell.str = labelFor(element);
-}
-
-// Element 0 is the engine's "no element": a missing value, not a label.
-void SetConvertor<std::wstring>::assignValue(const tagTavikValueW& record,
-                                             Value& cell) {
-  cell.str = record.Int == 0 ? nullptr : labelFor(record.Int);
-}
-
 void SetConvertor<std::wstring>::beginRead(LabelForm form) {
   codes.reset(form == LabelForm::SetCodes ? new SetCodes(*set) : nullptr);
 }

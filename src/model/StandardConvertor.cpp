@@ -5,18 +5,6 @@
 namespace Tavik {
 
 template <>
-void StandardConvertor<int>::assignValue(const tagTavikValueW& record,
-                                         Value& cell) {
-  cell.integer = &record.Int;
-}
-
-template <>
-void StandardConvertor<std::wstring>::assignValue(const tagTavikValueW& record,
-                                                  Value& cell) {
-  cell.str = record.String;
-}
-
-template <>
 void StandardConvertor<double>::readValues(const tagTavikValueW* records,
                                            std::size_t rows, CellBatch& cells) {
   cells.rows = rows;
