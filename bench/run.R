@@ -79,11 +79,16 @@ for (size in sizes) {
     stopifnot(identical(unname(as.list(tavik_read(target))), unname(as.list(data))))
     record(size, case, "write_floor", time(function() write_floor(engine, target, data, tables)))
     stopifnot(identical(unname(as.list(tavik_read(target))), unname(as.list(data))))
+    record(size, case, "safe_write_floor",
+           time(function() safe_write_floor(engine, target, data, tables)))
+    stopifnot(identical(unname(as.list(tavik_read(target))), unname(as.list(data))))
     factors <- with_factor_labels(data)
     if (!identical(factors, data)) {
       record(size, case, "set_factor", time(function() tavik_write(factors, target)))
       record(size, case, "write_floor_factor",
              time(function() write_floor(engine, target, factors, tables)))
+      record(size, case, "safe_write_floor_factor",
+             time(function() safe_write_floor(engine, target, factors, tables)))
       stopifnot(identical(unname(as.list(tavik_read(target))), unname(as.list(data))))
     }
     rm(factors, tables)
