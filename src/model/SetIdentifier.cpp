@@ -117,7 +117,7 @@ void SetIdentifier::storeLabel(int element, const std::wstring& label) {
 int SetIdentifier::getElementFromLabel(std::wstring label) {
   int element = 0;
   if (findElement(label, element)) return element;
-  if (unknownElementMode == 1 && addMissingElement(label) &&
+  if (addsMissingLabels() && addMissingElement(label) &&
       findElement(label, element))
     return element;
   throwMissingLabel(label);

@@ -22,12 +22,15 @@ class SetIdentifier : public BaseIdentifier {
                 SetElementType elementType);
   ~SetIdentifier() override;
 
-  // Element number of label; under unknownElementMode 1 a missing label is
-  // added to the set first. Throws when the label can't be had.
+  // Element number of label; a missing label is added to the set first
+  // when the set adds missing labels. Throws when the label can't be had.
   int getElementFromLabel(std::wstring label);
   // Adds label to the engine set and to the tables; false when the engine
   // refuses.
   bool addMissingElement(std::wstring& label);
+  // Whether a missing label is added to the set rather than refused: mode
+  // 1, which each write sets on the sets of its domain.
+  bool addsMissingLabels() const { return unknownElementMode == 1; }
   // How many labels this object added to the engine's set.
   long labelsAdded() const { return added; }
 

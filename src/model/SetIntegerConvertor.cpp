@@ -79,7 +79,7 @@ bool SetConvertor<int>::check(int value, PendingElements& pending, int& element,
     elementByValue.insert(value, element);
     return true;
   }
-  if (!mayAdd || set->unknownElementMode != 1) set->throwMissingLabel(label);
+  if (!mayAdd || !set->addsMissingLabels()) set->throwMissingLabel(label);
   PendingElements::checkInteger(*set, value);
   element = pending.add(set, std::move(label));
   pendingValue.insert(value, element);

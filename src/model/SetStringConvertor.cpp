@@ -136,7 +136,7 @@ bool SetConvertor<std::wstring>::check(const wchar_t* text,
     }
     return true;
   }
-  if (!mayAdd || set->unknownElementMode != 1) set->throwMissingLabel(label);
+  if (!mayAdd || !set->addsMissingLabels()) set->throwMissingLabel(label);
   // Until it is added, the label's number among the waiting ones stands
   // for its element.
   element = pending.add(set, std::move(label));
