@@ -39,8 +39,7 @@ SetIdentifier::SetIdentifier(std::wstring name, std::wstring scope,
     : BaseIdentifier(std::move(name), std::move(scope), std::move(api), handle),
       elementType(elementType),
       firstElement(-1),
-      cardinality(-1),
-      unknownElementMode(0) {
+      cardinality(-1) {
   nameRecord.Length = 300;
   nameRecord.String = buf;
   if (!this->api->ValueCard(handle, &cardinality))
