@@ -13,12 +13,8 @@ std::shared_ptr<SetIdentifier> setNamed(TavikSpace& space,
   const int handle = space.createIdentifierHandle(name);
   HandleGuard identifier(space.api, handle);
   const int type = space.getAttributeType(handle);
-  if (type == TAVIK_TYPE_INDEX) {
-    // The index's own handle goes back when `identifier` does.
-    HandleGuard inner;
-    space.setOfIndex(handle, inner);
-    return space.cachedSet(std::move(inner));
-  }
+  // An index's own handle goes back when `identifier` does.
+  if (type == TAVIK_TYPE_INDEX) return space.cachedSet(space.setOfIndex(handle));
   if (type != TAVIK_TYPE_ROOT_SET && type != TAVIK_TYPE_SUBSET)
     throw std::runtime_error(w2a(L"'" + name + L"' is not a set"));
   return space.cachedSet(std::move(identifier));

@@ -32,8 +32,8 @@ class TavikSpace {
   // A new handle of the identifier of that name; a refusal is raised as an
   // unknown identifier.
   int createIdentifierHandle(const std::wstring& identifierName);
-  // The one set an index runs over; inner keeps that set's handle.
-  int setOfIndex(int index, HandleGuard& inner);
+  // The handle of the one set an index runs over, guarded.
+  HandleGuard setOfIndex(int index);
 
   // Splits a full name at its last "::" into name and scope.
   static void splitName(const std::wstring& fullName, std::wstring& name,

@@ -65,14 +65,13 @@ int TavikSpace::createIdentifierHandle(const std::wstring& identifierName) {
   return handle;
 }
 
-int TavikSpace::setOfIndex(int index, HandleGuard& inner) {
+HandleGuard TavikSpace::setOfIndex(int index) {
   std::vector<int> sets = getAttributeDeclarationDomain(index);
   std::vector<HandleGuard> guards;
   for (int set : sets) guards.emplace_back(api, set);
   if (sets.size() != 1)
     throw std::runtime_error("unable to determine declaration domain");
-  inner = std::move(guards[0]);
-  return sets[0];
+  return std::move(guards[0]);
 }
 
 std::shared_ptr<MultiDimIdentifier> TavikSpace::createMultiDimIdentifier(
@@ -113,11 +112,9 @@ std::shared_ptr<MultiDimIdentifier> TavikSpace::createMultiDimIdentifier(
     const int entry = entries[k];
     // An index hands over the handle of the set it runs over; the index's
     // own handle goes back.
-    HandleGuard setHandle;
-    if (getAttributeType(entry) == kIndexType)
-      setOfIndex(entry, setHandle);
-    else
-      setHandle = std::move(entryHandles[k]);
+    HandleGuard setHandle = getAttributeType(entry) == kIndexType
+                                ? setOfIndex(entry)
+                                : std::move(entryHandles[k]);
     domain.push_back(cachedSet(std::move(setHandle)));
     entryHandles[k].giveBack();
   }
