@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "model/IValue.h"
+#include "rbridge/ColumnCollector.h"
 #include "rbridge/IColumn.h"
 #include "rbridge/WriteTable.h"
 
@@ -31,10 +32,13 @@ class Value : public Tavik::IValue {
  private:
   IColumn& typedColumn();
 
+  Tavik::ValueType type = Tavik::ValueType::String;
+  // The value read, once there is one.
+  std::unique_ptr<ColumnCollector> read;
+
   // The value handed out by getValue points into this frame, or into the
   // table that reads it.
   Rcpp::DataFrame frame;
-  Tavik::ValueType type = Tavik::ValueType::String;
   std::unique_ptr<WriteTable> table;
 };
 
