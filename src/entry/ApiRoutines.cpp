@@ -19,6 +19,7 @@
 #include "model/IdentifierDescription.h"
 #include "model/SetMembers.h"
 #include "model/TavikSpace.h"
+#include "rbridge/ProgressBar.h"
 
 namespace {
 
@@ -98,6 +99,7 @@ extern "C" SEXP tavik4r_WriteData(SEXP dataFrame, SEXP identifierNameSEXP,
   SEXP remove = given["remove"];
   if (TYPEOF(remove) == LGLSXP) options.remove = LOGICAL(remove);
   return returningFaults(identifierNameSEXP, [&](const std::wstring& name) -> SEXP {
+    R::ProgressBar progress("Writing " + engineTextToUtf8(name, "A name"));
     const Tavik::WriteOutcome outcome = WriteData(
         dataFrame, name, unknownElementMode, replace, options);
     std::vector<std::wstring> sets, labels;
@@ -126,6 +128,7 @@ extern "C" SEXP tavik4r_ReadData(SEXP identifierNameSEXP, SEXP asFactorsSEXP) {
                                       ? Tavik::LabelForm::SetCodes
                                       : Tavik::LabelForm::Text;
   return returningFaults(identifierNameSEXP, [&](const std::wstring& name) -> SEXP {
+    R::ProgressBar progress("Reading " + engineTextToUtf8(name, "A name"));
     return GetData(name, labels);
   });
   END_RCPP

@@ -20,6 +20,9 @@ class DataTable : public Tavik::IDataTable {
   void setupColumns(const std::vector<std::wstring>& names,
                     const std::vector<Tavik::ValueType>& types) override;
   void checkInterrupt() override;
+  // The bar of the transfer under way (rbridge/ProgressBar.h), if any.
+  const volatile int* progressDue() override;
+  void showProgress(double done, double total) override;
 
   std::vector<std::shared_ptr<IColumn>> columns;
 };

@@ -5,6 +5,7 @@
 #include "engine/TextConversion.h"
 #include "rbridge/CharacterColumn.h"
 #include "rbridge/NumericColumn.h"
+#include "rbridge/ProgressBar.h"
 #include "rbridge/RGuard.h"
 
 namespace R {
@@ -30,5 +31,15 @@ void DataTable::setupColumns(const std::vector<std::wstring>& names,
 }
 
 void DataTable::checkInterrupt() { R::checkUserInterrupt(); }
+
+const volatile int* DataTable::progressDue() {
+  ProgressBar* bar = ProgressBar::current();
+  return bar != nullptr ? bar->due() : Tavik::IDataTable::progressDue();
+}
+
+void DataTable::showProgress(double done, double total) {
+  ProgressBar* bar = ProgressBar::current();
+  if (bar != nullptr) bar->show(done, total);
+}
 
 }  // namespace R
