@@ -4,6 +4,7 @@
 
 #include "engine/TavikException.h"
 #include "engine/TextConversion.h"
+#include "model/Checkpoint.h"
 #include "model/IReadTable.h"
 #include "model/IValue.h"
 #include "model/MultiDimIdentifier.h"
@@ -108,6 +109,7 @@ void MultiDimIdentifier::storeTo(IReadTable& table, LabelForm form) {
   const TupleCalls calls(*api);
   // Without text values every text cell is a label that stays put, so rows
   // can go to the table in batches, column by column.
+  Checkpoint checkpoint(table, static_cast<double>(expected), kInterruptEvery);
   if (!textValues) {
     count = storeBatches(table, calls, convertors, labelConvertors,
                          labelValues, valueConvertor, codes, tuple, record);
@@ -135,7 +137,8 @@ void MultiDimIdentifier::storeTo(IReadTable& table, LabelForm form) {
     else
       valueConvertor->assignValue(record, row[n]);
     table.addRow(row);
-    if (++count % kInterruptEvery == 0) table.checkInterrupt();
+    ++count;
+    checkpoint.step();
   }
   // The engine ends the values and refuses one the same way. When the
   // count differs from the hint, or there is none, one more call tells
@@ -208,6 +211,7 @@ long MultiDimIdentifier::storeBatches(
   long count = 0;
   std::size_t filled = 0;
   Value scratch;
+  Checkpoint checkpoint(table, -1, kInterruptEvery);
   for (;;) {
     offerBuffer(record, storeBuf, 256);
     if (!calls.ValueNextW(handle, tuple.data(), &record)) break;
@@ -264,7 +268,8 @@ long MultiDimIdentifier::storeBatches(
       table.addRows(cells.data(), filled, width);
       filled = 0;
     }
-    if (++count % kInterruptEvery == 0) table.checkInterrupt();
+    ++count;
+    checkpoint.step();
   }
   if (filled > 0) table.addRows(cells.data(), filled, width);
   return count;
