@@ -110,13 +110,15 @@ extern "C" SEXP tavik4r_WriteData(SEXP dataFrame, SEXP identifierNameSEXP,
     auto count = [](long n) {
       return n < 0 ? NA_INTEGER : static_cast<int>(n);
     };
-    return Rcpp::List::create(
+    Rcpp::List report = Rcpp::List::create(
         Rcpp::Named("rows") = count(outcome.rows),
         Rcpp::Named("before") = count(outcome.before),
         Rcpp::Named("after") = count(outcome.after),
         Rcpp::Named("removed") = count(outcome.removed),
         Rcpp::Named("added_sets") = utf8Strings(sets),
         Rcpp::Named("added_labels") = utf8Strings(labels));
+    progress.finish();
+    return report;
   });
   END_RCPP
 }
@@ -129,7 +131,9 @@ extern "C" SEXP tavik4r_ReadData(SEXP identifierNameSEXP, SEXP asFactorsSEXP) {
                                       : Tavik::LabelForm::Text;
   return returningFaults(identifierNameSEXP, [&](const std::wstring& name) -> SEXP {
     R::ProgressBar progress("Reading " + engineTextToUtf8(name, "A name"));
-    return GetData(name, labels);
+    Rcpp::RObject data = GetData(name, labels);
+    progress.finish();
+    return data;
   });
   END_RCPP
 }

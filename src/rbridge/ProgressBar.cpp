@@ -47,16 +47,19 @@ ProgressBar* ProgressBar::active = nullptr;
 ProgressBar::ProgressBar(std::string label)
     : outer(active),
       label(std::move(label)),
-      start(std::chrono::steady_clock::now()),
-      exceptionsAtStart(std::uncaught_exceptions()) {
+      start(std::chrono::steady_clock::now()) {
   active = this;
 }
 
 ProgressBar::~ProgressBar() {
   active = outer;
   if (bar == R_NilValue) return;
-  end();
+  if (!ended) end(false);
   R_ReleaseObject(bar);
+}
+
+void ProgressBar::finish() {
+  if (bar != R_NilValue && !ended) end(true);
 }
 
 double ProgressBar::elapsed() const {
@@ -126,11 +129,11 @@ void ProgressBar::make(double total) {
   barTotal = total;
 }
 
-void ProgressBar::end() {
+void ProgressBar::end(bool whole) {
+  ended = true;
   // A transfer that ends well shows its whole count before the bar goes.
-  const bool failed = std::uncaught_exceptions() > exceptionsAtStart;
-  if (!failed && barTotal > shown) shown = barTotal;
-  Ending ending{bar, shown, !failed};
+  if (whole && barTotal > shown) shown = barTotal;
+  Ending ending{bar, shown, whole};
   // Apart from everything the caller set up: when an R error or an
   // interrupt is on its way to the caller's handlers, an error of cli's
   // (say, of a bar that the interrupt stopped half drawn) must not reach

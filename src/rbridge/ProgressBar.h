@@ -30,22 +30,26 @@ class ProgressBar {
   // `done` of `total` rows (total negative when not known); makes the bar
   // once the transfer has run long enough to show one.
   void show(double done, double total);
+  // The transfer ended well: the bar shows its whole count and goes. Called
+  // while the transfer's result is protected, since cli allocates; a bar
+  // not finished goes when its transfer fails (the destructor).
+  void finish();
 
  private:
   double elapsed() const;
   void make(double total);
-  void end();
+  void end(bool whole);
 
   static ProgressBar* active;
   ProgressBar* outer;
   std::string label;
   std::chrono::steady_clock::time_point start;
-  int exceptionsAtStart;
   SEXP bar = R_NilValue;
   const volatile int always = 1;
   double showAfter = -1;
   double shown = 0;
   double barTotal = -1;
+  bool ended = false;
 };
 
 }  // namespace R
