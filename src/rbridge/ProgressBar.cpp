@@ -2,7 +2,6 @@
 
 #include <cli/progress.h>
 
-#include <exception>
 #include <utility>
 
 #include "rbridge/RGuard.h"
