@@ -22,9 +22,11 @@ check_factor <- function(x, identifier, column) {
     bad <- is.na(levels) | duplicated(levels) | duplicated(levels, fromLast = TRUE)
     rows <- which(codes %in% which(bad))
     why <- if (anyNA(levels)) "its levels include NA" else "its levels repeat a label"
-  } else if (length(codes) && !all(is.na(codes))) {
-    span <- range(codes, na.rm = TRUE)
-    if (span[[1L]] < 1L || span[[2L]] > length(levels)) {
+  } else if (length(codes)) {
+    # min() and max() read the codes in place; range() and is.na() would
+    # copy a million of them. All codes NA give Inf, and nothing to check.
+    low <- suppressWarnings(min(codes, na.rm = TRUE))
+    if (is.finite(low) && (low < 1L || max(codes, na.rm = TRUE) > length(levels))) {
       rows <- which(!is.na(codes) & (codes < 1L | codes > length(levels)))
       why <- "it has codes outside its levels"
     }

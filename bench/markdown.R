@@ -19,7 +19,8 @@ table_rows <- function(header, rows) {
 
 timings <- c("rows", "GetData", "assemble", "iterate", "read floor", "get/floor",
              "SetData", "write floor", "set/floor", "SetData factors",
-             "write floor factors", "factors/floor", "factors/character", "CSV route/get")
+             "write floor factors", "factors/floor", "factors/character", "CSV route/get",
+             "safe write floor", "set/safe floor", "safe floor factors", "factors/safe floor")
 scaling <- c("rows", "GetData x10", "read floor x10", "SetData x10",
              "SetData factors x10", "write floor x10")
 for (case in unique(results$case[results$unit == "s"])) {
@@ -33,7 +34,9 @@ for (case in unique(results$case[results$unit == "s"])) {
       seconds(v("set")), seconds(v("write_floor")), ratio(v("set/write_floor")),
       seconds(v("set_factor")), seconds(v("write_floor_factor")),
       ratio(v("set_factor/write_floor_factor")), ratio(v("set_factor/set")),
-      ratio(v("csv_route/get")))
+      ratio(v("csv_route/get")), seconds(v("safe_write_floor")),
+      ratio(v("set/safe_write_floor")), seconds(v("safe_write_floor_factor")),
+      ratio(v("set_factor/safe_write_floor_factor")))
   })
   cat(sprintf("\n**%s** (seconds, medians; ratios)\n\n", case))
   cat(table_rows(timings, rows), sep = "\n")

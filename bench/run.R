@@ -67,24 +67,32 @@ for (size in sizes) {
     stopifnot(identical(as.list(baseline("bench_floor_read", specs, names(data))), as.list(data)))
     names <- names(data)
     rm(data)
-    record(size, case, "get", time(function() tavik_read(source)))
-    record(size, case, "assemble", time(function() baseline("bench_floor_read", specs, names)))
-    record(size, case, "iterate", time(function() baseline("bench_iterate", engine, source)))
+    medians <- time_medians(list(
+      get = function() tavik_read(source),
+      assemble = function() baseline("bench_floor_read", specs, names),
+      iterate = function() baseline("bench_iterate", engine, source)
+    ), n, reps)
+    for (measure in names(medians)) record(size, case, measure, medians[[measure]])
     rm(specs)
 
     data <- tavik_read(source)
     tables <- write_floor_tables(engine, target, data)
     check_write_floor(engine, target, data, tables)
-    record(size, case, "set", time(function() tavik_write(data, target)))
-    stopifnot(identical(unname(as.list(tavik_read(target))), unname(as.list(data))))
-    record(size, case, "write_floor", time(function() write_floor(engine, target, data, tables)))
-    stopifnot(identical(unname(as.list(tavik_read(target))), unname(as.list(data))))
+    # A write and its floors in turn within each repetition: each leaves the
+    # same data, so each starts from the data the others leave.
+    time_writes <- function(frame, suffix) {
+      medians <- time_medians(list(
+        set = function() tavik_write(frame, target),
+        write_floor = function() write_floor(engine, target, frame, tables),
+        safe_write_floor = function() safe_write_floor(engine, target, frame, tables)
+      ), n, reps)
+      for (measure in names(medians)) record(size, case, paste0(measure, suffix), medians[[measure]])
+      stopifnot(identical(unname(as.list(tavik_read(target))), unname(as.list(data))))
+    }
+    time_writes(data, "")
     factors <- with_factor_labels(data)
     if (!identical(factors, data)) {
-      record(size, case, "set_factor", time(function() tavik_write(factors, target)))
-      record(size, case, "write_floor_factor",
-             time(function() write_floor(engine, target, factors, tables)))
-      stopifnot(identical(unname(as.list(tavik_read(target))), unname(as.list(data))))
+      time_writes(factors, "_factor")
     }
     rm(factors, tables)
 

@@ -9,6 +9,10 @@
 # labels (factor columns: match() of the levels, then the factor's codes) +
 # the engine's own IdentifierEmpty and one ValueAssignW per row, with every
 # value taken from the R column (texts converted from UTF-8 to wide text).
+#
+# Safe write floor = the engine's iteration of the data the identifier held
+# (what an all-or-nothing write must read for its copy, should it have to
+# put that data back) + the write floor.
 
 # What bench_floor_read builds from. Label columns: ready R strings and
 # zero-based codes; text values: their UTF-8 bytes outside R's string cache;
@@ -55,6 +59,12 @@ write_floor <- function(engine, target, frame, tables) {
   values <- frame[[last]]
   if (length(tables) == last) values <- lookup_labels(values, tables[[last]])
   baseline("bench_write_floor", engine, target, keys, values)
+}
+
+# One write at the safe floor: the old data iterated, then the write floor.
+safe_write_floor <- function(engine, target, frame, tables) {
+  baseline("bench_iterate", engine, target)
+  write_floor(engine, target, frame, tables)
 }
 
 with_factor_labels <- function(frame) {

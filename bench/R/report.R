@@ -10,6 +10,8 @@ ratio_rows <- function(times) {
     "get/read_floor" = value("get") / read_floor,
     "set/write_floor" = value("set") / value("write_floor"),
     "set_factor/write_floor_factor" = value("set_factor") / value("write_floor_factor"),
+    "set/safe_write_floor" = value("set") / value("safe_write_floor"),
+    "set_factor/safe_write_floor_factor" = value("set_factor") / value("safe_write_floor_factor"),
     "set_factor/set" = value("set_factor") / value("set"),
     "csv_route/get" = csv_route / value("get"),
     "read.csv/get" = value("read.csv") / value("get")
@@ -27,7 +29,8 @@ ratio_rows <- function(times) {
 scaling_rows <- function(results) {
   out <- list()
   for (case in unique(results$case)) {
-    for (measure in c("get", "set", "set_factor", "read_floor", "write_floor")) {
+    for (measure in c("get", "set", "set_factor", "read_floor", "write_floor",
+                      "safe_write_floor")) {
       hit <- results[results$case == case & results$measure == measure & results$unit == "s", ]
       hit <- hit[order(hit$size), ]
       for (k in seq_len(nrow(hit))[-1]) {

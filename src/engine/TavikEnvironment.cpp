@@ -15,6 +15,16 @@ namespace Tavik {
 
 TavikResources::TavikResources() : loadedBy(0), projectHandle(0) {}
 
+void TavikResources::projectOpened(int handle, const std::wstring& path) {
+  projectHandle = handle;
+  projectPath = path;
+}
+
+void TavikResources::forgetProject() {
+  projectHandle = 0;
+  projectPath.clear();
+}
+
 bool TavikResources::inheritedByFork() const {
   return api && loadedBy != currentProcessId();
 }
@@ -30,11 +40,10 @@ bool TavikResources::loadTavikAPI(std::wstring path) {
     // A project the engine will not close stays open, and so does our hold
     // on it; forgetting its handle would leave it open for good. A close
     // that lost the library still closed the project.
-    if (projectHandle != 0 && !api->ProjectClose(projectHandle, 0) &&
+    if (projectOpen() && !api->ProjectClose(projectHandle, 0) &&
         api->IsLoaded())
       return false;
-    projectHandle = 0;
-    projectPath.clear();
+    forgetProject();
     if (!api->Reload(path)) {
       // An API without a library would only fail every later call.
       tearDownSpace();
@@ -71,12 +80,11 @@ TavikSpace* TavikResources::getSpace() {
 
 bool TavikResources::closeProject() {
   if (!api) return false;
-  if (projectHandle == 0) return false;
+  if (!projectOpen()) return false;
   tearDownSpace();
-  if (projectHandle == 0) return false;
+  if (!projectOpen()) return false;
   if (api->ProjectClose(projectHandle, 0)) {
-    projectHandle = 0;
-    projectPath.clear();
+    forgetProject();
     return true;
   }
   if (api->IsLoaded()) return false;
@@ -84,8 +92,7 @@ bool TavikResources::closeProject() {
   // again (moved or deleted): no project is open and no library loaded.
   lostLibrary = api->LibraryPath();
   lostReason = api->LoadError();
-  projectHandle = 0;
-  projectPath.clear();
+  forgetProject();
   api.reset();
   return false;
 }
@@ -94,9 +101,8 @@ bool TavikResources::releaseEngine() {
   // The sets give their handles back while the project is still open.
   tearDownSpace();
   bool closed = false;
-  if (api && projectHandle != 0) closed = api->ProjectClose(projectHandle, 0);
-  projectHandle = 0;
-  projectPath.clear();
+  if (api && projectOpen()) closed = api->ProjectClose(projectHandle, 0);
+  forgetProject();
   api.reset();
   lostLibrary.clear();
   lostReason.clear();
@@ -105,7 +111,7 @@ bool TavikResources::releaseEngine() {
 
 void TavikResources::dropSets() {
   if (!space) return;
-  const bool closed = projectHandle == 0;
+  const bool closed = !projectOpen();
   for (auto& entry : space->sets) entry.second->setProjectIsClosed(closed);
   space->sets.clear();
 }
@@ -113,7 +119,7 @@ void TavikResources::dropSets() {
 void TavikResources::tearDownSpace() {
   if (!space) return;
   std::unique_ptr<TavikSpace> old(space.release());
-  const bool closed = projectHandle == 0;
+  const bool closed = !projectOpen();
   for (auto& entry : old->sets) entry.second->setProjectIsClosed(closed);
   old->sets.clear();
 }
@@ -152,7 +158,7 @@ void TavikEnvironmentState::releaseTavikResources() {
     resources = nullptr;
     return;
   }
-  if (resources != nullptr && resources->api && resources->projectHandle != 0)
+  if (resources != nullptr && resources->api && resources->projectOpen())
     resources->closeProject();
   delete resources;
   resources = nullptr;

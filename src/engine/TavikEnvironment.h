@@ -45,18 +45,31 @@ class TavikResources {
   // a fork: its state must not be used here.
   bool inheritedByFork() const;
 
+  // Whether a project is open: the one answer every command and routine
+  // goes by.
+  bool projectOpen() const { return projectHandle != 0; }
+  // The path the open project was opened from, so that messages can name
+  // it; empty while none is open.
+  const std::wstring& openProjectPath() const { return projectPath; }
+  // The engine opened the project at path as handle.
+  void projectOpened(int handle, const std::wstring& path);
+
   std::shared_ptr<ITavik> api;
   // The process that loaded api.
   long loadedBy;
-  int projectHandle;
-  // The path the open project was opened from, so that messages can name
-  // it; empty while none is open.
-  std::wstring projectPath;
   std::unique_ptr<TavikSpace> space;
   // Set when a close unloaded the library and could not load it again: its
   // path and the system's reason. Cleared by the next successful load.
   std::wstring lostLibrary;
   std::wstring lostReason;
+
+ private:
+  // The project is closed, or gone with its engine.
+  void forgetProject();
+
+  // Set and cleared together: 0 and empty while no project is open.
+  int projectHandle;
+  std::wstring projectPath;
 };
 
 class TavikEnvironmentState {

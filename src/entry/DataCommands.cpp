@@ -65,7 +65,7 @@ Tavik::WriteOutcome WriteData(SEXP dataFrame, std::wstring identifierName,
   std::shared_ptr<Tavik::MultiDimIdentifier> identifier =
       space.createMultiDimIdentifier(identifierName);
   for (auto& set : identifier->domain)
-    set->unknownElementMode = unknownElementMode;
+    set->setAddsMissingLabels(unknownElementMode == 1);
   identifier->writeOptions = options;
 
   if (identifier->domain.empty()) {

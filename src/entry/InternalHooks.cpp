@@ -27,7 +27,7 @@ extern "C" SEXP tavik4r_EngineState() {
       Tavik::TavikEnvironmentState::getTavikResources();
   Rcpp::LogicalVector state = Rcpp::LogicalVector::create(
       Rcpp::Named("engine_loaded") = static_cast<bool>(resources.api),
-      Rcpp::Named("project_open") = resources.projectHandle != 0);
+      Rcpp::Named("project_open") = resources.projectOpen());
   return state;
   END_RCPP
 }

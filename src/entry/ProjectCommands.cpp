@@ -45,8 +45,7 @@ bool openInEngine(TavikResources& resources, std::wstring& projectPath) {
   if (isDevice(projectPath)) return false;
   int handle = 0;
   if (resources.api->ProjectOpen(&projectPath[0], &handle) && handle != 0) {
-    resources.projectHandle = handle;
-    resources.projectPath = projectPath;
+    resources.projectOpened(handle, projectPath);
     return true;
   }
   return false;
@@ -70,7 +69,7 @@ bool OpenProject(std::wstring projectPath) {
   }
   // Opening over an open project would leave it open in the engine and keep
   // its sets cached; close it the way CloseProject does.
-  if (resources.projectHandle != 0 && !resources.closeProject()) return false;
+  if (resources.projectOpen() && !resources.closeProject()) return false;
   return openInEngine(resources, projectPath);
 }
 

@@ -54,7 +54,7 @@ extern "C" SEXP tavik4r_Session() {
       Tavik::TavikEnvironmentState::getTavikResources();
   return Rcpp::List::create(
       Rcpp::Named("library") = pathString(libraryOf(resources)),
-      Rcpp::Named("project") = pathString(resources.projectPath));
+      Rcpp::Named("project") = pathString(resources.openProjectPath()));
   END_RCPP
 }
 
@@ -65,9 +65,8 @@ extern "C" SEXP tavik4r_Unload() {
   Tavik::TavikResources& resources =
       Tavik::TavikEnvironmentState::getTavikResources();
   const std::wstring library = libraryOf(resources);
-  const std::wstring project =
-      resources.projectHandle != 0 ? resources.projectPath : std::wstring();
-  const bool hadProject = resources.projectHandle != 0;
+  const bool hadProject = resources.projectOpen();
+  const std::wstring project = resources.openProjectPath();
   const bool closed = resources.releaseEngine();
   return Rcpp::List::create(Rcpp::Named("library") = pathString(library),
                             Rcpp::Named("had_project") = hadProject,

@@ -30,6 +30,7 @@ class HandleGuard {
   HandleGuard& operator=(const HandleGuard&) = delete;
   ~HandleGuard() { giveBack(); }
 
+  int get() const { return handle; }
   // The handle now belongs to someone else.
   void release() { api.reset(); }
   // Deletes the handle now; a refusal leaves it with the engine.

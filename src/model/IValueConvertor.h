@@ -5,7 +5,11 @@
 
 #include <vector>
 
+#include <cstddef>
+
 #include "engine/TavikContract.h"
+#include "model/CellBatch.h"
+#include "model/LabelForm.h"
 #include "model/PendingElements.h"
 #include "model/Value.h"
 
@@ -14,8 +18,6 @@ namespace Tavik {
 class IValueConvertor {
  public:
   virtual ~IValueConvertor() {}
-  virtual void assignIndex(int element, Value& cell) = 0;
-  virtual void assignValue(const tagTavikValueW& record, Value& cell) = 0;
   virtual void assignTavikIndex(const Value& cell, std::vector<int>& tuple) = 0;
   virtual void assignTavikValue(const Value& cell, tagTavikValueW& record) = 0;
 
@@ -33,6 +35,18 @@ class IValueConvertor {
                                int& element);
   virtual bool checkTavikValue(const Value& cell, PendingElements& pending,
                                tagTavikValueW& record);
+
+  // Reading in batches: the cells of rows elements (stride apart) or
+  // value records, each convertor writing its own kind of cell.
+  virtual void readElements(const int* elements, std::size_t stride,
+                            std::size_t rows, CellBatch& cells) = 0;
+  virtual void readValues(const tagTavikValueW* records, std::size_t rows,
+                          CellBatch& cells) = 0;
+  // Starts a read in the given label form. A convertor that then hands
+  // over codes says into which levels (its set's labels, which stay put
+  // for the read); the others give null.
+  virtual void beginRead(LabelForm form) {}
+  virtual const std::vector<const wchar_t*>* levels() const { return nullptr; }
 };
 
 }  // namespace Tavik

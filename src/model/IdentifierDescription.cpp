@@ -32,7 +32,8 @@ std::wstring rootOf(TavikSpace& space, int setHandle) {
 // the one set of an index. Its handle is the caller's to keep.
 int setOfEntry(TavikSpace& space, int entry, HandleGuard& inner) {
   if (space.getAttributeType(entry) != kIndexType) return entry;
-  return space.setOfIndex(entry, inner);
+  inner = space.setOfIndex(entry);
+  return inner.get();
 }
 
 void addSet(TavikSpace& space, int setHandle,

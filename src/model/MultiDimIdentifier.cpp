@@ -57,8 +57,7 @@ void MultiDimIdentifier::setupColumns() {
   }
 }
 
-void MultiDimIdentifier::setupTableColumns(
-    IDataTable* table, const std::vector<const SetCodes*>* codes) {
+void MultiDimIdentifier::setupTableColumns(IDataTable* table, LabelForm form) {
   std::vector<std::wstring> names;
   std::vector<ValueType> types;
   for (const auto& column : columns) {
@@ -67,9 +66,12 @@ void MultiDimIdentifier::setupTableColumns(
   }
   names.push_back(valueColumn->getName());
   types.push_back(valueColumn->getType());
-  if (codes != nullptr)
-    for (std::size_t i = 0; i < types.size(); ++i)
-      if ((*codes)[i] != nullptr) types[i] = ValueType::Integer;
+  if (form == LabelForm::SetCodes)
+    for (std::size_t i = 0; i <= columns.size(); ++i) {
+      const ColumnBase& column = i < columns.size() ? *columns[i] : *valueColumn;
+      if (column.getConvertor()->levels() != nullptr)
+        types[i] = ValueType::Integer;
+    }
   table->setupColumns(names, types);
 }
 

@@ -24,12 +24,8 @@ class IReadTable;
 class IValue;
 class IValueConvertor;
 class IdentifierSnapshot;
-class TupleCalls;
 class TupleIndex;
 class WholeText;
-class SetCodes;
-template <typename T>
-class SetConvertor;
 
 class MultiDimIdentifier : public BaseIdentifier {
  public:
@@ -43,10 +39,9 @@ class MultiDimIdentifier : public BaseIdentifier {
   ~MultiDimIdentifier() override;
 
   void setupColumns();
-  // codes, when given: the dimensions (and, last, the value) read as codes
-  // over a set, whose columns are integer columns with the set's levels.
-  void setupTableColumns(IDataTable* table,
-                         const std::vector<const SetCodes*>* codes = nullptr);
+  // With LabelForm::SetCodes, the columns of label sets are integer
+  // columns of codes.
+  void setupTableColumns(IDataTable* table, LabelForm form = LabelForm::Text);
   // With LabelForm::SetCodes, label-set dimensions and element values come
   // as codes in their set's order (see SetCodes) rather than as labels.
   void storeTo(IReadTable& table, LabelForm form = LabelForm::Text);
@@ -75,14 +70,6 @@ class MultiDimIdentifier : public BaseIdentifier {
                     IdentifierSnapshot& snapshot, long cardBefore,
                     const int* tuples);
   long expectedTuples();
-  long storeBatches(IReadTable& table, const TupleCalls& calls,
-                    const std::vector<IValueConvertor*>& convertors,
-                    const std::vector<SetConvertor<std::wstring>*>& labels,
-                    SetConvertor<std::wstring>* labelValues,
-                    IValueConvertor* valueConvertor,
-                    const std::vector<const SetCodes*>& codes,
-                    std::vector<int>& tuple,
-                    tagTavikValueW& record);
   // Reads the text value of tuple (null: the scalar) whole into whole and
   // points record at it.
   void fetchWholeValue(int* tuple, WholeText& whole, tagTavikValueW& record);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/FlatMap.h"
+#include "model/SetCodes.h"
 #include "model/IValueConvertor.h"
 #include "model/SetIdentifier.h"
 
@@ -23,15 +24,30 @@ class SetConvertor<std::wstring> : public IValueConvertor {
  public:
   explicit SetConvertor(std::shared_ptr<SetIdentifier> set);
 
-  void assignIndex(int element, Value& cell) override;
-  void assignValue(const tagTavikValueW& record, Value& cell) override;
   void assignTavikIndex(const Value& cell, std::vector<int>& tuple) override;
   void assignTavikValue(const Value& cell, tagTavikValueW& record) override;
 
   void beginTransfer(bool stableText) override;
   bool hasStableText() const override { return true; }
 
-  // The set's label table, for a read loop that indexes it itself: an
+  // Labels with their places, or with LabelForm::SetCodes their codes.
+  void beginRead(LabelForm form) override;
+  const std::vector<const wchar_t*>* levels() const override;
+  void readElements(const int* elements, std::size_t stride, std::size_t rows,
+                    CellBatch& cells) override;
+  void readValues(const tagTavikValueW* records, std::size_t rows,
+                  CellBatch& cells) override;
+
+  bool checkTavikIndex(const Value& cell, PendingElements& pending,
+                       int& element) override;
+  bool checkTavikValue(const Value& cell, PendingElements& pending,
+                       tagTavikValueW& record) override;
+
+  std::shared_ptr<SetIdentifier> set;
+  std::wstring current;
+
+ private:
+  // The set's label table, indexed by the read loops: an
   // element's offset in it, or kNone for an element outside it (the set
   // answers for those). Empty while the set's numbering is unknown.
   struct LabelTable {
@@ -55,46 +71,29 @@ class SetConvertor<std::wstring> : public IValueConvertor {
     return table;
   }
 
-  // assignIndex for the read loop: inline, without a virtual call.
-  void assignLabel(int element, Value& cell) { cell.str = labelFor(element); }
-  // The same, and the label's place in the set's table: one place per
-  // distinct label, so a reader can keep what it made of a label by place
-  // rather than look it up by address; -1 for a label outside the table.
-  void assignLabel(int element, Value& cell, int& place) {
-    const std::size_t offset = offsetOf(element);
-    if (offset != LabelTable::kNone) {
-      cell.str = set->labels[offset];
-      place = static_cast<int>(offset);
-    } else {
-      cell.str = otherLabelFor(element);
-      place = -1;
-    }
-  }
-  bool checkTavikIndex(const Value& cell, PendingElements& pending,
-                       int& element) override;
-  bool checkTavikValue(const Value& cell, PendingElements& pending,
-                       tagTavikValueW& record) override;
-
-  std::shared_ptr<SetIdentifier> set;
-  std::wstring current;
-
- private:
-  // Runs once per cell read: the label table is indexed here, the rarer
-  // cases go through the set's own checks.
-  std::size_t offsetOf(int element) const {
-    return labelTable().offsetOf(element);
-  }
-  const wchar_t* labelFor(int element) {
-    const std::size_t offset = offsetOf(element);
-    return offset != LabelTable::kNone ? set->labels[offset]
-                                       : otherLabelFor(element);
-  }
   const wchar_t* otherLabelFor(int element);
   // mayAdd: a missing label may be added to the set (index cells under the
   // set's mode 1); values only ever name elements the set has.
   int elementFor(const wchar_t* text, bool mayAdd);
   bool check(const wchar_t* text, PendingElements& pending, int& element,
              bool mayAdd);
+
+  // The cell of one element read; the label table is indexed here, the
+  // rarer cases go through the set.
+  void readLabel(int element, const LabelTable& table, CellBatch& cells,
+                 std::size_t row) {
+    const std::size_t offset = table.offsetOf(element);
+    if (offset != LabelTable::kNone) {
+      cells.texts[row] = table.labels[offset];
+      cells.integers[row] = static_cast<int>(offset);
+    } else {
+      cells.texts[row] = otherLabelFor(element);
+      cells.integers[row] = -1;
+    }
+  }
+
+  // Made at the start of a read that hands over codes.
+  std::unique_ptr<SetCodes> codes;
 
   // With stable text addresses each distinct label is looked up once.
   bool stableText = false;
@@ -112,8 +111,6 @@ class SetConvertor<int> : public IValueConvertor {
  public:
   explicit SetConvertor(std::shared_ptr<SetIdentifier> set);
 
-  void assignIndex(int element, Value& cell) override;
-  void assignValue(const tagTavikValueW& record, Value& cell) override;
   void assignTavikIndex(const Value& cell, std::vector<int>& tuple) override;
   void assignTavikValue(const Value& cell, tagTavikValueW& record) override;
 
@@ -122,6 +119,10 @@ class SetConvertor<int> : public IValueConvertor {
                        int& element) override;
   bool checkTavikValue(const Value& cell, PendingElements& pending,
                        tagTavikValueW& record) override;
+  void readElements(const int* elements, std::size_t stride, std::size_t rows,
+                    CellBatch& cells) override;
+  void readValues(const tagTavikValueW* records, std::size_t rows,
+                  CellBatch& cells) override;
 
   std::shared_ptr<SetIdentifier> set;
   int current = 0;

@@ -39,8 +39,7 @@ SetIdentifier::SetIdentifier(std::wstring name, std::wstring scope,
     : BaseIdentifier(std::move(name), std::move(scope), std::move(api), handle),
       elementType(elementType),
       firstElement(-1),
-      cardinality(-1),
-      unknownElementMode(0) {
+      cardinality(-1) {
   nameRecord.Length = 300;
   nameRecord.String = buf;
   if (!this->api->ValueCard(handle, &cardinality))
@@ -117,7 +116,7 @@ void SetIdentifier::storeLabel(int element, const std::wstring& label) {
 int SetIdentifier::getElementFromLabel(std::wstring label) {
   int element = 0;
   if (findElement(label, element)) return element;
-  if (unknownElementMode == 1 && addMissingElement(label) &&
+  if (addsMissingLabels() && addMissingElement(label) &&
       findElement(label, element))
     return element;
   throwMissingLabel(label);

@@ -22,12 +22,16 @@ class SetIdentifier : public BaseIdentifier {
                 SetElementType elementType);
   ~SetIdentifier() override;
 
-  // Element number of label; under unknownElementMode 1 a missing label is
-  // added to the set first. Throws when the label can't be had.
+  // Element number of label; a missing label is added to the set first
+  // when the set adds missing labels. Throws when the label can't be had.
   int getElementFromLabel(std::wstring label);
   // Adds label to the engine set and to the tables; false when the engine
   // refuses.
   bool addMissingElement(std::wstring& label);
+  // Whether a missing label is added to the set rather than refused; each
+  // write says so for the sets of its domain, from its mode.
+  bool addsMissingLabels() const { return addsMissing; }
+  void setAddsMissingLabels(bool adds) { addsMissing = adds; }
   // How many labels this object added to the engine's set.
   long labelsAdded() const { return added; }
 
@@ -48,7 +52,6 @@ class SetIdentifier : public BaseIdentifier {
   std::map<std::wstring, int> elements;
   int firstElement;
   int cardinality;
-  int unknownElementMode;
 
  private:
   void storeLabel(int element, const std::wstring& label);
@@ -60,6 +63,7 @@ class SetIdentifier : public BaseIdentifier {
   std::map<int, const wchar_t*> sparseLabels;
   std::vector<int> ordered;
   long added = 0;
+  bool addsMissing = false;
 
   static wchar_t buf[300];
 };

@@ -22,17 +22,23 @@ std::wstring decimal(int value) { return std::to_wstring(value); }
 SetConvertor<int>::SetConvertor(std::shared_ptr<SetIdentifier> set)
     : set(std::move(set)) {}
 
-void SetConvertor<int>::assignIndex(int element, Value& cell) {
-  current = shifted(element, -TAVIK_INTEGER_ELEMENT_OFFSET);
-  cell.integer = &current;
+void SetConvertor<int>::readElements(const int* elements, std::size_t stride,
+                                     std::size_t rows, CellBatch& cells) {
+  cells.rows = rows;
+  for (std::size_t r = 0; r < rows; ++r)
+    cells.integers[r] =
+        shifted(elements[r * stride], -TAVIK_INTEGER_ELEMENT_OFFSET);
 }
 
 // Element 0 is the engine's "no element": a missing value, not an integer.
-void SetConvertor<int>::assignValue(const tagTavikValueW& record, Value& cell) {
-  current = record.Int == 0
-                ? kMissingInteger
-                : shifted(record.Int, -TAVIK_INTEGER_ELEMENT_OFFSET);
-  cell.integer = &current;
+void SetConvertor<int>::readValues(const tagTavikValueW* records,
+                                   std::size_t rows, CellBatch& cells) {
+  cells.rows = rows;
+  for (std::size_t r = 0; r < rows; ++r)
+    cells.integers[r] =
+        records[r].Int == 0
+            ? kMissingInteger
+            : shifted(records[r].Int, -TAVIK_INTEGER_ELEMENT_OFFSET);
 }
 
 int SetConvertor<int>::elementFor(int value) {
@@ -73,7 +79,7 @@ bool SetConvertor<int>::check(int value, PendingElements& pending, int& element,
     elementByValue.insert(value, element);
     return true;
   }
-  if (!mayAdd || set->unknownElementMode != 1) set->throwMissingLabel(label);
+  if (!mayAdd || !set->addsMissingLabels()) set->throwMissingLabel(label);
   PendingElements::checkInteger(*set, value);
   element = pending.add(set, std::move(label));
   pendingValue.insert(value, element);

@@ -15,14 +15,51 @@ const wchar_t* SetConvertor<std::wstring>::otherLabelFor(int element) {
   return set->labelOf(element);
 }
 
-void SetConvertor<std::wstring>::assignIndex(int element, Value& cell) {
-  cell.str = labelFor(element);
+void SetConvertor<std::wstring>::beginRead(LabelForm form) {
+  codes.reset(form == LabelForm::SetCodes ? new SetCodes(*set) : nullptr);
 }
 
-// Element 0 is the engine's "no element": a missing value, not a label.
-void SetConvertor<std::wstring>::assignValue(const tagTavikValueW& record,
-                                             Value& cell) {
-  cell.str = record.Int == 0 ? nullptr : labelFor(record.Int);
+const std::vector<const wchar_t*>* SetConvertor<std::wstring>::levels() const {
+  return codes ? &codes->levels() : nullptr;
+}
+
+void SetConvertor<std::wstring>::readElements(const int* elements,
+                                              std::size_t stride,
+                                              std::size_t rows,
+                                              CellBatch& cells) {
+  cells.rows = rows;
+  cells.labels = !codes;
+  if (codes) {
+    for (std::size_t r = 0; r < rows; ++r)
+      cells.integers[r] = codes->codeOf(elements[r * stride]);
+    return;
+  }
+  const LabelTable table = labelTable();
+  for (std::size_t r = 0; r < rows; ++r)
+    readLabel(elements[r * stride], table, cells, r);
+}
+
+// Element 0 is the engine's "no element": a missing value.
+void SetConvertor<std::wstring>::readValues(const tagTavikValueW* records,
+                                            std::size_t rows,
+                                            CellBatch& cells) {
+  cells.rows = rows;
+  cells.labels = !codes;
+  if (codes) {
+    for (std::size_t r = 0; r < rows; ++r)
+      cells.integers[r] = records[r].Int == 0 ? kMissingInteger
+                                              : codes->codeOf(records[r].Int);
+    return;
+  }
+  const LabelTable table = labelTable();
+  for (std::size_t r = 0; r < rows; ++r) {
+    if (records[r].Int != 0) {
+      readLabel(records[r].Int, table, cells, r);
+    } else {
+      cells.texts[r] = nullptr;
+      cells.integers[r] = -1;
+    }
+  }
 }
 
 namespace {
@@ -99,7 +136,7 @@ bool SetConvertor<std::wstring>::check(const wchar_t* text,
     }
     return true;
   }
-  if (!mayAdd || set->unknownElementMode != 1) set->throwMissingLabel(label);
+  if (!mayAdd || !set->addsMissingLabels()) set->throwMissingLabel(label);
   // Until it is added, the label's number among the waiting ones stands
   // for its element.
   element = pending.add(set, std::move(label));

@@ -5,15 +5,26 @@
 namespace Tavik {
 
 template <>
-void StandardConvertor<int>::assignValue(const tagTavikValueW& record,
-                                         Value& cell) {
-  cell.integer = &record.Int;
+void StandardConvertor<double>::readValues(const tagTavikValueW* records,
+                                           std::size_t rows, CellBatch& cells) {
+  cells.rows = rows;
+  for (std::size_t r = 0; r < rows; ++r) cells.doubles[r] = records[r].Double;
 }
 
 template <>
-void StandardConvertor<std::wstring>::assignValue(const tagTavikValueW& record,
-                                                  Value& cell) {
-  cell.str = record.String;
+void StandardConvertor<int>::readValues(const tagTavikValueW* records,
+                                        std::size_t rows, CellBatch& cells) {
+  cells.rows = rows;
+  for (std::size_t r = 0; r < rows; ++r) cells.integers[r] = records[r].Int;
+}
+
+// The texts stay where the read loop keeps them until the batch is taken.
+template <>
+void StandardConvertor<std::wstring>::readValues(
+    const tagTavikValueW* records, std::size_t rows, CellBatch& cells) {
+  cells.rows = rows;
+  cells.labels = false;
+  for (std::size_t r = 0; r < rows; ++r) cells.texts[r] = records[r].String;
 }
 
 template <>

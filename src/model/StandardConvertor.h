@@ -15,28 +15,26 @@ template <typename T>
 class StandardConvertor : public IValueConvertor {
  public:
   // Dimensions always run over sets, so plain values are never indices.
-  void assignIndex(int element, Value& cell) override {
-    throw std::runtime_error("1should not reach");
-  }
-  void assignValue(const tagTavikValueW& record, Value& cell) override;
   void assignTavikIndex(const Value& cell, std::vector<int>& tuple) override {
     throw std::runtime_error("3should not reach");
   }
   void assignTavikValue(const Value& cell, tagTavikValueW& record) override;
+  void readElements(const int*, std::size_t, std::size_t, CellBatch&) override {
+    throw std::runtime_error("1should not reach");
+  }
+  void readValues(const tagTavikValueW* records, std::size_t rows,
+                  CellBatch& cells) override;
 };
 
-// Inline, so a read loop that knows its convertor skips the virtual call.
 template <>
-inline void StandardConvertor<double>::assignValue(const tagTavikValueW& record,
-                                                   Value& cell) {
-  cell.dbl = &record.Double;
-}
+void StandardConvertor<double>::readValues(const tagTavikValueW* records,
+                                           std::size_t rows, CellBatch& cells);
 template <>
-void StandardConvertor<int>::assignValue(const tagTavikValueW& record,
-                                         Value& cell);
+void StandardConvertor<int>::readValues(const tagTavikValueW* records,
+                                        std::size_t rows, CellBatch& cells);
 template <>
-void StandardConvertor<std::wstring>::assignValue(const tagTavikValueW& record,
-                                                  Value& cell);
+void StandardConvertor<std::wstring>::readValues(
+    const tagTavikValueW* records, std::size_t rows, CellBatch& cells);
 template <>
 void StandardConvertor<double>::assignTavikValue(const Value& cell,
                                                  tagTavikValueW& record);

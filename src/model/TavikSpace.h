@@ -9,12 +9,11 @@
 #include <vector>
 
 #include "engine/ITavik.h"
+#include "model/HandleGuard.h"
 #include "model/MultiDimIdentifier.h"
 #include "model/SetIdentifier.h"
 
 namespace Tavik {
-
-class HandleGuard;
 
 class TavikSpace {
  public:
@@ -33,20 +32,19 @@ class TavikSpace {
   // A new handle of the identifier of that name; a refusal is raised as an
   // unknown identifier.
   int createIdentifierHandle(const std::wstring& identifierName);
-  // The one set an index runs over; inner keeps that set's handle.
-  int setOfIndex(int index, HandleGuard& inner);
+  // The handle of the one set an index runs over, guarded.
+  HandleGuard setOfIndex(int index);
 
   // Splits a full name at its last "::" into name and scope.
   static void splitName(const std::wstring& fullName, std::wstring& name,
                         std::wstring& scope);
 
-  std::shared_ptr<SetIdentifier> getOrCreateSet(int setHandle);
+  // The set whose handle `owned` holds: the cached one, or one made now and
+  // cached. The handle goes to a set made from it, else back to the engine.
+  std::shared_ptr<SetIdentifier> cachedSet(HandleGuard owned);
   std::shared_ptr<SetIdentifier> createSetIdentifier(int setHandle);
   std::shared_ptr<MultiDimIdentifier> createMultiDimIdentifier(
       std::wstring identifierName);
-
-  // created tells whether the set was made now and owns setHandle.
-  std::shared_ptr<SetIdentifier> getOrCreateSet(int setHandle, bool& created);
 
   std::shared_ptr<ITavik> api;
   std::map<std::wstring, std::shared_ptr<SetIdentifier>> sets;

@@ -15,22 +15,15 @@ const int kIndexType = TAVIK_TYPE_INDEX;
 
 }  // namespace
 
-std::shared_ptr<SetIdentifier> TavikSpace::getOrCreateSet(int setHandle) {
-  bool created = false;
-  return getOrCreateSet(setHandle, created);
-}
-
-std::shared_ptr<SetIdentifier> TavikSpace::getOrCreateSet(int setHandle,
-                                                          bool& created) {
+std::shared_ptr<SetIdentifier> TavikSpace::cachedSet(HandleGuard owned) {
+  const int setHandle = owned.get();
   const std::wstring key = getAttributeName(setHandle);
   auto cached = sets.find(key);
-  if (cached != sets.end()) {
-    created = false;
-    return cached->second;
-  }
+  if (cached != sets.end()) return cached->second;
   std::shared_ptr<SetIdentifier> set = createSetIdentifier(setHandle);
   sets[key] = set;
-  created = true;
+  // Only once cached: a set dropped before that never gives a handle back.
+  owned.release();
   return set;
 }
 
@@ -72,14 +65,13 @@ int TavikSpace::createIdentifierHandle(const std::wstring& identifierName) {
   return handle;
 }
 
-int TavikSpace::setOfIndex(int index, HandleGuard& inner) {
+HandleGuard TavikSpace::setOfIndex(int index) {
   std::vector<int> sets = getAttributeDeclarationDomain(index);
   std::vector<HandleGuard> guards;
   for (int set : sets) guards.emplace_back(api, set);
   if (sets.size() != 1)
     throw std::runtime_error("unable to determine declaration domain");
-  inner = std::move(guards[0]);
-  return sets[0];
+  return std::move(guards[0]);
 }
 
 std::shared_ptr<MultiDimIdentifier> TavikSpace::createMultiDimIdentifier(
@@ -101,11 +93,7 @@ std::shared_ptr<MultiDimIdentifier> TavikSpace::createMultiDimIdentifier(
     case TAVIK_TYPE_ELEMENT_PARAMETER:
     case TAVIK_TYPE_ELEMENT_VARIABLE: {
       storage = MultiDimIdentifier::Element;
-      const int range = getAttributeElementRange(handle);
-      HandleGuard rangeHandle(api, range);
-      bool created = false;
-      rangeSet = getOrCreateSet(range, created);
-      if (created) rangeHandle.release();
+      rangeSet = cachedSet(HandleGuard(api, getAttributeElementRange(handle)));
       break;
     }
     case TAVIK_TYPE_STRING_PARAMETER:
@@ -122,19 +110,12 @@ std::shared_ptr<MultiDimIdentifier> TavikSpace::createMultiDimIdentifier(
   std::vector<std::shared_ptr<SetIdentifier>> domain;
   for (std::size_t k = 0; k < entries.size(); ++k) {
     const int entry = entries[k];
-    HandleGuard setHandleGuard;
-    const int setHandle = getAttributeType(entry) == kIndexType
-                              ? setOfIndex(entry, setHandleGuard)
-                              : entry;
-    bool created = false;
-    domain.push_back(getOrCreateSet(setHandle, created));
-    // A set made from this very handle owns it now.
-    if (created) {
-      if (setHandle == entry)
-        entryHandles[k].release();
-      else
-        setHandleGuard.release();
-    }
+    // An index hands over the handle of the set it runs over; the index's
+    // own handle goes back.
+    HandleGuard setHandle = getAttributeType(entry) == kIndexType
+                                ? setOfIndex(entry)
+                                : std::move(entryHandles[k]);
+    domain.push_back(cachedSet(std::move(setHandle)));
     entryHandles[k].giveBack();
   }
 

@@ -1,5 +1,4 @@
-// One typed column of an R table: built from cells read from the engine,
-// or read cell by cell out of a data-frame column.
+// One typed column of a data frame being written: read cell by cell.
 #ifndef TAVIK4R_RBRIDGE_ICOLUMN_H
 #define TAVIK4R_RBRIDGE_ICOLUMN_H
 
@@ -12,10 +11,6 @@ namespace R {
 class IColumn {
  public:
   virtual ~IColumn() {}
-  virtual void addValue(const Tavik::Value& value) = 0;
-  virtual void commit(Rcpp::List& list, Rcpp::CharacterVector& names) = 0;
-  // A new R vector of length one with the first cell ("" when empty).
-  virtual SEXP createSExpr() = 0;
   virtual void getValue(Rcpp::DataFrame& frame, int row,
                         Tavik::Value& value) = 0;
   // Fails as getValue would, without making the cell.
@@ -23,11 +18,6 @@ class IColumn {
     Tavik::Value value;
     getValue(frame, row, value);
   }
-
-  // Makes room for that many cells at once.
-  virtual void reserve(R_xlen_t cells) = 0;
-  // See Tavik::IReadTable::markStableText.
-  virtual void markStableText() {}
 };
 
 }  // namespace R

@@ -22,7 +22,6 @@ struct ColumnTraits<Rcpp::IntegerVector> {
   typedef int Cell;
   static const int rtype = INTSXP;
   static Cell* cells(SEXP x) { return INTEGER(x); }
-  static const Cell* read(const Tavik::Value& value) { return value.integer; }
   static void point(Tavik::Value& value, const Cell* cell) {
     value.integer = cell;
   }
@@ -33,7 +32,6 @@ struct ColumnTraits<Rcpp::NumericVector> {
   typedef double Cell;
   static const int rtype = REALSXP;
   static Cell* cells(SEXP x) { return REAL(x); }
-  static const Cell* read(const Tavik::Value& value) { return value.dbl; }
   static void point(Tavik::Value& value, const Cell* cell) { value.dbl = cell; }
 };
 
@@ -47,35 +45,17 @@ class Column : public IColumn {
   Column(const std::string& name, int index);
   ~Column() override {}
 
-  void addValue(const Tavik::Value& value) override;
-  void commit(Rcpp::List& list, Rcpp::CharacterVector& names) override;
-  SEXP createSExpr() override;
   void getValue(Rcpp::DataFrame& frame, int row, Tavik::Value& value) override;
-  void reserve(R_xlen_t cells) override;
-
-  // addValue for the read loop: inline, without a virtual call per cell.
-  void append(const Tavik::Value& value) {
-    if (filled == capacity) grow();
-    out[filled++] = *Traits::read(value);
-  }
 
   // Every cell of the column of frame at once, for a writer that reads
   // the rows in a loop of its own; valid for the transfer.
   const Cell* cellsOf(Rcpp::DataFrame& frame);
 
   std::string name;
-  V data;
   int index;
 
  private:
-  void grow();
-  void resize(R_xlen_t length);
   void prepare(SEXP column);
-
-  // Cells of data in use; data may be longer while rows arrive.
-  R_xlen_t filled = 0;
-  R_xlen_t capacity = 0;
-  Cell* out = nullptr;
 
   // The data-frame column being read and its copy of our type.
   SEXP source = nullptr;

@@ -3,62 +3,47 @@
 #include <cwchar>
 #include <iostream>
 #include <stdexcept>
-#include <string>
 
 #include "engine/TextConversion.h"
-#include "rbridge/CharacterColumn.h"
-#include "rbridge/NumericColumn.h"
+#include "rbridge/NumberCollector.h"
 #include "rbridge/RConversions.h"
 #include "rbridge/RGuard.h"
+#include "rbridge/TextCollector.h"
 
 namespace R {
 
-void ReadTable::setupColumns(const std::vector<std::wstring>& names,
-                             const std::vector<Tavik::ValueType>& types) {
-  slots.clear();
+std::unique_ptr<ColumnCollector> ColumnCollector::make(
+    Tavik::ValueType type, const std::string& name) {
+  switch (type) {
+    case Tavik::ValueType::Double:
+      return std::unique_ptr<ColumnCollector>(new DoubleCollector());
+    case Tavik::ValueType::Integer:
+      return std::unique_ptr<ColumnCollector>(new IntegerCollector());
+    case Tavik::ValueType::String:
+      return std::unique_ptr<ColumnCollector>(new TextCollector(name));
+  }
+  throw std::runtime_error("setupColumns: unexpected type");
+}
+
+void ReadTable::setupColumns(const std::vector<std::wstring>& columnNames,
+                             const std::vector<Tavik::ValueType>& columnTypes) {
+  names.clear();
+  collectors.clear();
+  types.assign(columnTypes.begin(), columnTypes.begin() + columnNames.size());
+  for (std::size_t i = 0; i < columnNames.size(); ++i) {
+    // Column names go to R as UTF-8, whatever the locale can hold.
+    names.push_back(engineTextToUtf8(columnNames[i], "A column name"));
+    collectors.push_back(ColumnCollector::make(types[i], names.back()));
+  }
   levels.assign(names.size(), std::vector<const wchar_t*>());
   coded.assign(names.size(), false);
-  DataTable::setupColumns(names, types);
-  for (auto& column : columns) {
-    IColumn* raw = column.get();
-    if (dynamic_cast<Column<Rcpp::NumericVector>*>(raw) != nullptr)
-      slots.push_back(Slot{Double, raw});
-    else if (dynamic_cast<Column<Rcpp::IntegerVector>*>(raw) != nullptr)
-      slots.push_back(Slot{Integer, raw});
-    else if (dynamic_cast<Column<Rcpp::CharacterVector>*>(raw) != nullptr)
-      slots.push_back(Slot{String, raw});
-    else
-      break;
-  }
-  // A column of another kind: every row takes the general road.
-  if (slots.size() != columns.size()) slots.clear();
 }
 
-inline void ReadTable::appendCell(const Slot& slot, const Tavik::Value& value) {
-  switch (slot.kind) {
-    case Double:
-      static_cast<Column<Rcpp::NumericVector>*>(slot.column)->append(value);
-      break;
-    case Integer:
-      static_cast<Column<Rcpp::IntegerVector>*>(slot.column)->append(value);
-      break;
-    case Label:
-      static_cast<Column<Rcpp::CharacterVector>*>(slot.column)
-          ->appendLabel(value);
-      break;
-    default:
-      static_cast<Column<Rcpp::CharacterVector>*>(slot.column)->append(value);
-  }
-}
-
-void ReadTable::addRow(const std::vector<Tavik::Value>& row) {
+// A batch goes in column by column: each collector's loop knows its kind.
+void ReadTable::addBatch(const std::vector<Tavik::CellBatch>& columns) {
   std::size_t i = 0;
   try {
-    if (slots.size() == columns.size()) {
-      for (; i < slots.size(); ++i) appendCell(slots[i], row[i]);
-    } else {
-      for (; i < columns.size(); ++i) columns[i]->addValue(row[i]);
-    }
+    for (; i < collectors.size(); ++i) collectors[i]->append(columns[i]);
   } catch (...) {
     // Narrow output only: a wide write would turn stdout wide and silence
     // every later narrow line, R's own included.
@@ -67,70 +52,14 @@ void ReadTable::addRow(const std::vector<Tavik::Value>& row) {
   }
 }
 
-template <typename Column>
-void ReadTable::appendColumn(IColumn* column, const Tavik::Value* cells,
-                             std::size_t rows, std::size_t width) {
-  Column* typed = static_cast<Column*>(column);
-  for (std::size_t r = 0; r < rows; ++r) typed->append(cells[r * width]);
-}
-
-void ReadTable::appendLabels(IColumn* column, const Tavik::Value* cells,
-                             std::size_t rows, std::size_t width) {
-  static_cast<Column<Rcpp::CharacterVector>*>(column)->appendLabels(
-      cells, rows, width);
-}
-
-// A batch goes in column by column: each column's loop knows its kind.
-void ReadTable::addRows(const Tavik::Value* cells, std::size_t rows,
-                        std::size_t width) {
-  if (slots.size() != columns.size()) {
-    IReadTable::addRows(cells, rows, width);
-    return;
-  }
-  std::size_t i = 0;
-  try {
-    for (; i < slots.size(); ++i) {
-      switch (slots[i].kind) {
-        case Double:
-          appendColumn<Column<Rcpp::NumericVector>>(slots[i].column, cells + i,
-                                                    rows, width);
-          break;
-        case Integer:
-          appendColumn<Column<Rcpp::IntegerVector>>(slots[i].column, cells + i,
-                                                    rows, width);
-          break;
-        case Label:
-          appendLabels(slots[i].column, cells + i, rows, width);
-          break;
-        default:
-          appendColumn<Column<Rcpp::CharacterVector>>(slots[i].column,
-                                                      cells + i, rows, width);
-      }
-    }
-  } catch (...) {
-    std::cout << "Exception when adding column " << i << std::endl;
-    throw;
-  }
-}
-
 void ReadTable::expectRows(long rows) {
-  for (auto& column : columns) column->reserve(rows);
-}
-
-void ReadTable::markStableText(int column) {
-  if (column >= 0 && static_cast<std::size_t>(column) < columns.size())
-    columns[column]->markStableText();
-}
-
-void ReadTable::markLabelPlaces(int column) {
-  if (column < 0 || static_cast<std::size_t>(column) >= slots.size()) return;
-  if (slots[column].kind == String) slots[column].kind = Label;
+  for (auto& collector : collectors) collector->reserve(rows);
 }
 
 void ReadTable::declareLevels(int column,
                               const std::vector<const wchar_t*>& labels) {
-  if (column < 0 || static_cast<std::size_t>(column) >= levels.size() ||
-      slots.size() != columns.size() || slots[column].kind != Integer)
+  if (column < 0 || static_cast<std::size_t>(column) >= types.size() ||
+      types[column] != Tavik::ValueType::Integer)
     throw std::logic_error("levels declared for a column without codes");
   levels[column] = labels;
   coded[column] = true;
@@ -156,12 +85,14 @@ void ReadTable::makeFactor(SEXP column,
 
 Rcpp::DataFrame ReadTable::createDataFrame() {
   Rcpp::List list(guardR([] { return Rf_allocVector(VECSXP, 0); }));
-  Rcpp::CharacterVector names(guardR([] { return Rf_allocVector(STRSXP, 0); }));
-  // Each commit leaves the names on the list as well.
-  for (auto& column : columns) column->commit(list, names);
-  for (std::size_t i = 0; i < levels.size(); ++i)
-    if (coded[i])
-      makeFactor(VECTOR_ELT(list, static_cast<R_xlen_t>(i)), levels[i]);
+  Rcpp::CharacterVector columnNames(
+      guardR([] { return Rf_allocVector(STRSXP, 0); }));
+  // Each append leaves the names on the list as well.
+  for (std::size_t i = 0; i < collectors.size(); ++i) {
+    SEXP column = collectors[i]->finish();
+    if (coded[i]) makeFactor(column, levels[i]);
+    appendColumn(list, columnNames, column, names[i]);
+  }
   return frameOfColumns(list);
 }
 

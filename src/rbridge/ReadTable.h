@@ -4,9 +4,12 @@
 
 #include <Rcpp.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "model/IReadTable.h"
+#include "rbridge/ColumnCollector.h"
 
 namespace R {
 
@@ -15,36 +18,22 @@ class ReadTable : public Tavik::IReadTable {
   ReadTable() {}
   void setupColumns(const std::vector<std::wstring>& names,
                     const std::vector<Tavik::ValueType>& types) override;
-  void addRow(const std::vector<Tavik::Value>& row) override;
-  void addRows(const Tavik::Value* cells, std::size_t rows,
-               std::size_t width) override;
+  void addBatch(const std::vector<Tavik::CellBatch>& columns) override;
   void expectRows(long rows) override;
-  void markStableText(int column) override;
-  void markLabelPlaces(int column) override;
   void declareLevels(int column,
                      const std::vector<const wchar_t*>& levels) override;
   Rcpp::DataFrame createDataFrame();
 
  private:
-  // The columns by their concrete kind, so that a row is appended without
-  // a virtual call per cell; made when the columns are set up.
-  enum Kind { Double, Integer, String, Label };
-  struct Slot {
-    Kind kind;
-    IColumn* column;
-  };
-  std::vector<Slot> slots;
+  void makeFactor(SEXP column, const std::vector<const wchar_t*>& levels);
+
+  std::vector<std::string> names;
+  std::vector<Tavik::ValueType> types;
+  std::vector<std::unique_ptr<ColumnCollector>> collectors;
   // The levels of the columns that hold codes, by column (empty for the
   // others).
   std::vector<std::vector<const wchar_t*>> levels;
   std::vector<bool> coded;
-  void makeFactor(SEXP column, const std::vector<const wchar_t*>& levels);
-  void appendCell(const Slot& slot, const Tavik::Value& value);
-  template <typename Column>
-  void appendColumn(IColumn* column, const Tavik::Value* cells,
-                    std::size_t rows, std::size_t width);
-  void appendLabels(IColumn* column, const Tavik::Value* cells,
-                    std::size_t rows, std::size_t width);
 };
 
 }  // namespace R

@@ -6,11 +6,12 @@
 #include "rbridge/CharacterColumn.h"
 #include "rbridge/NumericColumn.h"
 #include "rbridge/RConversions.h"
+#include "rbridge/RGuard.h"
 
 namespace R {
 
-void Value::setupValueType(const Tavik::ValueType& type) {
-  const int code = static_cast<int>(type);
+void Value::setupValueType(const Tavik::ValueType& valueType) {
+  const int code = static_cast<int>(valueType);
   if (code == 1) {
     column = std::make_shared<Column<Rcpp::NumericVector>>("Value", 0);
   } else if (code == 2) {
@@ -20,6 +21,7 @@ void Value::setupValueType(const Tavik::ValueType& type) {
   } else {
     column = std::make_shared<Column<Rcpp::CharacterVector>>("Value", 0);
   }
+  type = valueType;
 }
 
 IColumn& Value::typedColumn() {
@@ -27,7 +29,19 @@ IColumn& Value::typedColumn() {
   return *column;
 }
 
-void Value::addValue(Tavik::Value& value) { typedColumn().addValue(value); }
+void Value::addValue(Tavik::Value& value) {
+  typedColumn();
+  Tavik::CellBatch cell;
+  cell.rows = 1;
+  if (type == Tavik::ValueType::Double)
+    cell.doubles[0] = *value.dbl;
+  else if (type == Tavik::ValueType::Integer)
+    cell.integers[0] = *value.integer;
+  else
+    cell.texts[0] = value.str;
+  read = ColumnCollector::make(type, "Value");
+  read->append(cell);
+}
 
 void Value::getValue(Tavik::Value& value) {
   if (source == nullptr)
@@ -58,6 +72,10 @@ void Value::getValue(Tavik::Value& value) {
   typedColumn().getValue(frame, 0, value);
 }
 
-SEXP Value::createSExpr() { return typedColumn().createSExpr(); }
+// "" when no value was read.
+SEXP Value::createSExpr() {
+  if (!read) return guardR([] { return Rf_mkString(""); });
+  return read->finish();
+}
 
 }  // namespace R

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "model/IValue.h"
+#include "rbridge/ColumnCollector.h"
 #include "rbridge/IColumn.h"
 
 namespace R {
@@ -29,6 +30,10 @@ class Value : public Tavik::IValue {
 
  private:
   IColumn& typedColumn();
+
+  Tavik::ValueType type = Tavik::ValueType::String;
+  // The value read, once there is one.
+  std::unique_ptr<ColumnCollector> read;
 
   // The value handed out by getValue points into this frame.
   Rcpp::DataFrame frame;

@@ -66,6 +66,10 @@ bad_write_cases <- function() {
                                                       class = "factor")),
          "tavik_data_error", "column 'Plants' is a malformed factor: it has codes outside its levels",
          list(row = 2L, problem = "factor"), args = list(add_missing = TRUE)),
+    case("Capacity", capacity(1:3, plants = structure(c(NA, 1L, 0L), levels = c("Berlin", "Chicago"),
+                                                      class = "factor")),
+         "tavik_data_error", "column 'Plants' is a malformed factor: it has codes outside its levels",
+         list(row = 3L, problem = "factor"), args = list(add_missing = TRUE, na = "drop")),
     case("Capacity", capacity(1:2, plants = structure(1:2, levels = c("Paris", "Paris"),
                                                       class = "factor")),
          "tavik_data_error", "its levels repeat a label \\(first in row 1\\)",
@@ -116,6 +120,16 @@ bad_write_cases <- function() {
     case("Capacity", structure(list(Plants = c("Berlin", "Chicago"), Capacity = 1L),
                                class = "data.frame", row.names = 1:2),
          "tavik_data_error", "columns differ in length", list(column = "Capacity")),
+    # Uneven columns are refused before NA rows are dropped or removed: a
+    # mask of one column's NAs must not pick rows of another.
+    case("Capacity", structure(list(Plants = c("Berlin", NA, "Chicago"), Capacity = 1:2),
+                               class = "data.frame", row.names = 1:3),
+         "tavik_data_error", "'Plants' has 3 rows, 'Capacity' has 2",
+         list(column = "Capacity", problem = "shape"), args = list(na = "drop")),
+    case("Capacity", structure(list(Plants = c("Berlin", "Chicago"), Capacity = c(1L, NA, 3L)),
+                               class = "data.frame", row.names = 1:2),
+         "tavik_data_error", "'Plants' has 2 rows, 'Capacity' has 3",
+         list(column = "Capacity", problem = "shape"), args = list(na = "remove")),
     case("Demand", frame(Markets = "m1", Plants = "Berlin", Demand = 1), "tavik_data_error",
          "named after its sets \\(Markets\\) don't match.*Markets, Years", list(problem = "columns")),
     # Texts R can't translate.
