@@ -37,6 +37,14 @@
 #'   project open, `tavik_unknown_identifier` for a name the project does
 #'   not have, `tavik_engine_error` when the engine refuses the read (its
 #'   `code` and `text` fields hold the engine's own).
+#' @section Progress:
+#' A read that runs for a while shows a progress bar, drawn by the cli
+#' package, with the identifier's name, the rows read and, when the engine
+#' tells how many there are, the time left. cli's options decide whether
+#' and when: the bar appears once the read has run for
+#' `getOption("cli.progress_show_after")` seconds (2 by default), and
+#' `options(cli.progress_show_after = Inf)` turns bars off. The bar changes
+#' nothing in the result, and a bar that shows nothing prints nothing.
 #' @seealso [tavik_describe()] to learn what an identifier is,
 #'   [tavik_write()].
 #' @export

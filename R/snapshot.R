@@ -9,6 +9,9 @@
 #' Sets in a snapshot are kept so that a write can check that their labels
 #' are still there; they are never written back.
 #'
+#' A long read of an identifier shows a progress bar with its name, as in
+#' [tavik_read()] (see its section Progress for the cli options).
+#'
 #' @param identifiers Names of the identifiers to keep.
 #' @return A list of class `tavik_snapshot` with
 #' * `data`: the identifiers' data as [tavik_read()] gives it (labels as

@@ -50,4 +50,5 @@
 
 #' @useDynLib tavik4r, .registration = TRUE
 #' @importFrom Rcpp sourceCpp
+#' @importFrom cli cli_progress_bar
 NULL

@@ -102,6 +102,18 @@
 #' is written back in full, and then the interrupt or the time-limit error
 #' reaches the caller as it is.
 #'
+#' @section Progress:
+#' A write that runs for a while shows a progress bar, drawn by the cli
+#' package, with the identifier's name, the rows done and the time left (a
+#' write of several identifiers shows one bar per identifier; the count
+#' includes the copy of the old data the write keeps). cli's options decide
+#' whether and when: the bar appears once the write has run for
+#' `getOption("cli.progress_show_after")` seconds (2 by default), and
+#' `options(cli.progress_show_after = Inf)` turns bars off. cli updates the
+#' bar rarely where R runs without a terminal (every 3 seconds), so short
+#' writes there show none. The bar changes nothing in the result, and a
+#' bar that shows nothing prints nothing.
+#'
 #' @param data A data frame shaped like the one [tavik_read()] returns for
 #'   the identifier, or a single value for a scalar identifier; or a list of
 #'   these named by identifier, or a snapshot, with `identifier` missing.

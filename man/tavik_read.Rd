@@ -50,6 +50,17 @@ factors over their range set, a set read this way is a factor of its
 labels. Sets of integers stay integer. \code{\link[=tavik_write]{tavik_write()}} takes such frames
 back as they are.
 }
+\section{Progress}{
+
+A read that runs for a while shows a progress bar, drawn by the cli
+package, with the identifier's name, the rows read and, when the engine
+tells how many there are, the time left. cli's options decide whether
+and when: the bar appears once the read has run for
+\code{getOption("cli.progress_show_after")} seconds (2 by default), and
+\code{options(cli.progress_show_after = Inf)} turns bars off. The bar changes
+nothing in the result, and a bar that shows nothing prints nothing.
+}
+
 \examples{
 tavik_load_and_open(tavik_example_engine(), tavik_example_project())
 tavik_read("Cost")

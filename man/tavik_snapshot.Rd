@@ -30,6 +30,9 @@ are described alike.
 \details{
 Sets in a snapshot are kept so that a write can check that their labels
 are still there; they are never written back.
+
+A long read of an identifier shows a progress bar with its name, as in
+\code{\link[=tavik_read]{tavik_read()}} (see its section Progress for the cli options).
 }
 \examples{
 tavik_load_and_open(tavik_example_engine(), tavik_example_project())

@@ -196,6 +196,20 @@ is written back in full, and then the interrupt or the time-limit error
 reaches the caller as it is.
 }
 
+\section{Progress}{
+
+A write that runs for a while shows a progress bar, drawn by the cli
+package, with the identifier's name, the rows done and the time left (a
+write of several identifiers shows one bar per identifier; the count
+includes the copy of the old data the write keeps). cli's options decide
+whether and when: the bar appears once the write has run for
+\code{getOption("cli.progress_show_after")} seconds (2 by default), and
+\code{options(cli.progress_show_after = Inf)} turns bars off. cli updates the
+bar rarely where R runs without a terminal (every 3 seconds), so short
+writes there show none. The bar changes nothing in the result, and a
+bar that shows nothing prints nothing.
+}
+
 \examples{
 tavik_load_and_open(tavik_example_engine(), tavik_example_project())
 

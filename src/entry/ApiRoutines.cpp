@@ -19,6 +19,7 @@
 #include "model/IdentifierDescription.h"
 #include "model/SetMembers.h"
 #include "model/TavikSpace.h"
+#include "rbridge/ProgressBar.h"
 
 namespace {
 
@@ -98,6 +99,7 @@ extern "C" SEXP tavik4r_WriteData(SEXP dataFrame, SEXP identifierNameSEXP,
   SEXP remove = given["remove"];
   if (TYPEOF(remove) == LGLSXP) options.remove = LOGICAL(remove);
   return returningFaults(identifierNameSEXP, [&](const std::wstring& name) -> SEXP {
+    R::ProgressBar progress("Writing " + engineTextToUtf8(name, "A name"));
     const Tavik::WriteOutcome outcome = WriteData(
         dataFrame, name, unknownElementMode, replace, options);
     std::vector<std::wstring> sets, labels;
@@ -108,13 +110,15 @@ extern "C" SEXP tavik4r_WriteData(SEXP dataFrame, SEXP identifierNameSEXP,
     auto count = [](long n) {
       return n < 0 ? NA_INTEGER : static_cast<int>(n);
     };
-    return Rcpp::List::create(
+    Rcpp::List report = Rcpp::List::create(
         Rcpp::Named("rows") = count(outcome.rows),
         Rcpp::Named("before") = count(outcome.before),
         Rcpp::Named("after") = count(outcome.after),
         Rcpp::Named("removed") = count(outcome.removed),
         Rcpp::Named("added_sets") = utf8Strings(sets),
         Rcpp::Named("added_labels") = utf8Strings(labels));
+    progress.finish();
+    return report;
   });
   END_RCPP
 }
@@ -126,7 +130,10 @@ extern "C" SEXP tavik4r_ReadData(SEXP identifierNameSEXP, SEXP asFactorsSEXP) {
                                       ? Tavik::LabelForm::SetCodes
                                       : Tavik::LabelForm::Text;
   return returningFaults(identifierNameSEXP, [&](const std::wstring& name) -> SEXP {
-    return GetData(name, labels);
+    R::ProgressBar progress("Reading " + engineTextToUtf8(name, "A name"));
+    Rcpp::RObject data = GetData(name, labels);
+    progress.finish();
+    return data;
   });
   END_RCPP
 }

@@ -4,6 +4,20 @@
 
 namespace Tavik {
 
+const volatile int IDataTable::kNeverDue = 0;
+
+void Checkpoint::check() {
+  passed += static_cast<double>(batch - left);
+  left = batch;
+  // The interrupt check never waits for the bar's timer.
+  table.checkInterrupt();
+  if (*due) {
+    table.showProgress(passed, total);
+    // The bar may have been made just now, with a flag of its own.
+    due = table.progressDue();
+  }
+}
+
 void RestoringCheckpoint::step(std::size_t changed) { check(changed, false); }
 
 void RestoringCheckpoint::finish(std::size_t changed) { check(changed, true); }

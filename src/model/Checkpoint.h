@@ -1,6 +1,8 @@
-// Where a long loop of a transfer lets the user stop it: once per batch of
-// work, the table asks R whether the user interrupted or a time limit
-// passed, and R's condition then unwinds the loop as a C++ exception.
+// Where a long loop of a transfer lets the user stop it and shows how far
+// it got: once per batch of work, the table asks R whether the user
+// interrupted or a time limit passed (R's condition then unwinds the loop
+// as a C++ exception), and, when the progress bar's timer says so, updates
+// the bar. A step costs a decrement; the bar costs one flag read a batch.
 #ifndef TAVIK4R_MODEL_CHECKPOINT_H
 #define TAVIK4R_MODEL_CHECKPOINT_H
 
@@ -15,22 +17,40 @@ class IdentifierSnapshot;
 class Checkpoint {
  public:
   // Steps of work between two checks: a few milliseconds of engine calls.
-  static const int kBatch = 10000;
+  static const long kBatch = 10000;
 
-  explicit Checkpoint(IDataTable& table) : table(table), left(kBatch) {}
+  // `total`: the steps the whole work takes, for the bar (negative when
+  // not known); `batch`: steps between two checks.
+  explicit Checkpoint(IDataTable& table, double total = -1,
+                      long batch = kBatch)
+      : table(table),
+        due(table.progressDue()),
+        batch(batch > 0 ? batch : kBatch),
+        left(this->batch),
+        total(total) {}
   // One step of work done; checks at the end of each batch.
   void step() {
     if (--left == 0) check();
   }
-  // Checks now, whatever is left of the batch.
-  void check() {
-    left = kBatch;
-    table.checkInterrupt();
+  // n steps done at once (a batch of rows).
+  void steps(long n) {
+    left -= n;
+    if (left <= 0) check();
   }
+  // Checks now, whatever is left of the batch.
+  void check();
+  // The total learnt, or changed, once the work has begun.
+  void expect(double steps) { total = steps; }
+  // Steps done so far.
+  double done() const { return passed + static_cast<double>(batch - left); }
 
  private:
   IDataTable& table;
-  int left;
+  const volatile int* due;
+  long batch;
+  long left;
+  double passed = 0;
+  double total;
 };
 
 // The checkpoint of a loop that changes an identifier's data in the

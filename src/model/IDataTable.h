@@ -15,10 +15,19 @@ class IDataTable {
                             const std::vector<ValueType>& types) = 0;
   // Called every so many rows of a long transfer, so the user can stop it.
   virtual void checkInterrupt() {}
+  // A flag that is set while the progress the user sees is due an update;
+  // a loop reads it at each of its checks and calls showProgress then.
+  // Never set for a table that shows no progress.
+  virtual const volatile int* progressDue() { return &kNeverDue; }
+  // `done` of `total` steps (total negative when not known).
+  virtual void showProgress(double done, double total) {}
 
  protected:
   // Tables are never deleted through this interface.
   ~IDataTable() = default;
+
+ private:
+  static const volatile int kNeverDue;
 };
 
 }  // namespace Tavik

@@ -2,13 +2,13 @@
 #ifndef TAVIK4R_MODEL_IWRITETABLE_H
 #define TAVIK4R_MODEL_IWRITETABLE_H
 
-#include "model/IDataTable.h"
+#include "model/DataTable.h"
 #include "model/Value.h"
 #include "model/WriteBatch.h"
 
 namespace R {
 
-class IWriteTable : public Tavik::IDataTable {
+class IWriteTable : public DataTable {
  public:
   virtual ~IWriteTable() {}
   // Rows the table can supply; -1 before any column is set up.

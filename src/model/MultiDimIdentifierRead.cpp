@@ -72,7 +72,7 @@ void MultiDimIdentifier::storeTo(IReadTable& table, LabelForm form) {
   std::vector<std::wstring> texts(textValues ? kRows : 0);
   WholeText wholeValue;
   const TupleCalls calls(*api);
-  Checkpoint checkpoint(table);
+  Checkpoint checkpoint(table, static_cast<double>(expected));
   long count = 0;
   for (bool more = true; more;) {
     std::size_t filled = 0;

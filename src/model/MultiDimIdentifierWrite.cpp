@@ -497,7 +497,7 @@ void MultiDimIdentifier::writeRows(R::IWriteTable& table, bool replace) {
   // replacing write keeps all the data, an update the values it changes.
   IdentifierSnapshot snapshot(api, handle, n, snapshotKind(storageType));
   long cardBefore = -1;
-  Checkpoint checkpoint(table);
+  Checkpoint checkpoint(table, rows);
   snapshot.checkWith(&checkpoint);
   if (replace) {
     snapshot.capture("MultiDimIdentifier::loadFrom::snapshot");
@@ -509,6 +509,7 @@ void MultiDimIdentifier::writeRows(R::IWriteTable& table, bool replace) {
     snapshot.captureAt(converted.tuples.get(), total,
                        "MultiDimIdentifier::updateFrom::snapshot");
   }
+  checkpoint.expect(static_cast<double>(snapshot.size()) + rows);
 
   tagTavikValueW record = bufferRecord();
   // Numbers are read where the table holds them, texts a batch at a time.

@@ -3,8 +3,6 @@
 #include <stdexcept>
 
 #include "engine/TavikException.h"
-#include "rbridge/CharacterColumn.h"
-#include "rbridge/NumericColumn.h"
 #include "rbridge/RConversions.h"
 #include "rbridge/RGuard.h"
 
@@ -12,25 +10,18 @@ namespace R {
 
 void Value::setupValueType(const Tavik::ValueType& valueType) {
   const int code = static_cast<int>(valueType);
-  if (code == 1) {
-    column = std::make_shared<Column<Rcpp::NumericVector>>("Value", 0);
-  } else if (code == 2) {
-    column = std::make_shared<Column<Rcpp::IntegerVector>>("Value", 0);
-  } else if (code != 0) {
+  if (code < 0 || code > 2)
     throw std::runtime_error("setupColumn: unexpected type");
-  } else {
-    column = std::make_shared<Column<Rcpp::CharacterVector>>("Value", 0);
-  }
   type = valueType;
+  typeSet = true;
 }
 
-IColumn& Value::typedColumn() {
-  if (!column) throw std::logic_error("The value's type is not set up");
-  return *column;
+void Value::requireType() const {
+  if (!typeSet) throw std::logic_error("The value's type is not set up");
 }
 
 void Value::addValue(Tavik::Value& value) {
-  typedColumn();
+  requireType();
   Tavik::CellBatch cell;
   cell.rows = 1;
   if (type == Tavik::ValueType::Double)
@@ -69,7 +60,7 @@ void Value::getValue(Tavik::Value& value) {
         "frame has no row",
         shape);
   }
-  typedColumn();
+  requireType();
   table.reset(new WriteTable(frame));
   table->setupColumns({L"Value"}, {type});
   table->getCell(0, 0, value);

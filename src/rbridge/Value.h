@@ -9,7 +9,6 @@
 
 #include "model/IValue.h"
 #include "rbridge/ColumnCollector.h"
-#include "rbridge/IColumn.h"
 #include "rbridge/WriteTable.h"
 
 namespace R {
@@ -26,13 +25,13 @@ class Value : public Tavik::IValue {
   void getValue(Tavik::Value& value) override;
   SEXP createSExpr();
 
-  std::shared_ptr<IColumn> column;
   SEXP source;
 
  private:
-  IColumn& typedColumn();
+  void requireType() const;
 
   Tavik::ValueType type = Tavik::ValueType::String;
+  bool typeSet = false;
   // The value read, once there is one.
   std::unique_ptr<ColumnCollector> read;
 

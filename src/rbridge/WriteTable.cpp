@@ -16,8 +16,6 @@ void WriteTable::setupColumns(const std::vector<std::wstring>& names,
   sources.resize(types.size());
 }
 
-void WriteTable::checkInterrupt() { R::checkUserInterrupt(); }
-
 CellSource& WriteTable::source(int column) {
   std::unique_ptr<CellSource>& made =
       sources.at(static_cast<std::size_t>(column));

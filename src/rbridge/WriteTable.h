@@ -22,7 +22,6 @@ class WriteTable : public IWriteTable {
   // read, so a frame of the wrong width or length is reported as such.
   void setupColumns(const std::vector<std::wstring>& names,
                     const std::vector<Tavik::ValueType>& types) override;
-  void checkInterrupt() override;
   int columnSize() const override;
   int size() override;
   void fetch(int column, Tavik::CellForm form, int first, int rows,

@@ -120,4 +120,24 @@ test_that("the write routine's reports and fault records are the same under gcto
   expect_identical(with_gc_torture(refusal()), plain)
 })
 
+test_that("a write and a read with a progress bar give the same under gctorture", {
+  skip_unless_gc_torture()
+  # Shown from the first batch: cli's code runs at the checkpoints and as
+  # the bar ends, while the result is being made.
+  old <- options(cli.progress_show_after = 0, cli.dynamic = FALSE)
+  on.exit(options(old), add = TRUE)
+  transfer <- function() {
+    open_project(extra_project())
+    data <- get_data("Small")
+    data$Small <- data$Small + 1
+    report <- .Call("tavik4r_WriteData", data, "Small", 0L, 1L, list(last = FALSE, remove = NULL),
+                    PACKAGE = "tavik4r")
+    list(report = report, read = .Call("tavik4r_ReadData", "Small", FALSE, PACKAGE = "tavik4r"))
+  }
+  quiet <- function(expr) suppressMessages(expr)
+  plain <- quiet(transfer())
+  expect_identical(plain$report$rows, nrow(plain$read))
+  expect_identical(quiet(with_gc_torture(transfer())), plain)
+})
+
 close_project()

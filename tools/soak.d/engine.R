@@ -63,6 +63,10 @@ soak_engine <- function(project, record = FALSE) {
       keep(type = "switch", on = on)
       .C(control$switch, "close_fails", as.integer(on), ok = 0L)
     },
+    write_many = function(frames, mode) {
+      keep(type = "call", name = "tavik_write", args = list(frames, mode), role = "op")
+      tavik4r::tavik_write(frames, add_missing = mode == 1L, duplicates = "last")
+    },
     note = function(text) keep(type = "note", text = text),
     transcript = function() kept$lines,
     counter = function(name) .C(control$counter, name, value = 0)$value,
@@ -87,6 +91,7 @@ soak_command <- function(eng, op) {
     open = run("tavik4r_OpenProject", eng$project),
     load = run("tavik4r_LoadTavik", eng$engine),
     load_open = run("tavik4r_LoadTavikAndOpenProject", eng$engine, eng$project),
+    many = many_command(eng, op),
     stop("unknown operation ", op$kind)
   )
 }

@@ -164,14 +164,19 @@ gen_faults <- function(kind, seen) {
 }
 
 soak_generate <- function(st, calls_seen) {
-  kinds <- c("read", "write0", "write1", "scalar", "close", "open", "load", "load_open", "bad")
+  kinds <- c("read", "write0", "write1", "scalar", "close", "open", "load", "load_open", "bad",
+             "many")
   weights <- if (st$open) {
-    c(0.15, 0.19, 0.24, 0.15, 0.025, 0.03, 0.02, 0.025, 0.03)
+    c(0.15, 0.19, 0.24, 0.15, 0.025, 0.03, 0.02, 0.025, 0.03, 0.12)
   } else {
-    c(0.05, 0.04, 0.04, 0.02, 0.05, 0.35, 0.05, 0.35, 0.05)
+    c(0.05, 0.04, 0.04, 0.02, 0.05, 0.35, 0.05, 0.35, 0.05, 0)
   }
   kind <- sample(kinds, 1L, prob = weights)
-  op <- switch(kind,
+  if (kind == "many") {
+    op <- gen_many(st)
+    if (is.null(op)) kind <- "read"
+  }
+  op <- if (kind == "many") op else switch(kind,
     read = list(kind = "read", id = pick(names(soak_ids))),
     write0 = ,
     write1 = {
@@ -192,7 +197,9 @@ soak_generate <- function(st, calls_seen) {
     list(kind = kind)
   )
   project_op <- op$kind %in% c("close", "open", "load", "load_open")
-  op$faults <- if (chance(if (project_op) 0.3 else 0.35)) {
+  op$faults <- if (op$kind == "many") {
+    if (chance(0.5)) gen_many_faults(calls_seen[[soak_calls_key(st, op)]]) else list()
+  } else if (chance(if (project_op) 0.3 else 0.35)) {
     gen_faults(op$kind, calls_seen[[soak_calls_key(st, op)]])
   } else {
     list()

@@ -15,7 +15,9 @@ bump <- function(counts, keys) {
 
 op_label <- function(op) {
   switch(op$kind, write = if (op$mode == 1L) "write mode 1" else "write mode 0",
-         scalar = "scalar write", read = "read", op$kind)
+         scalar = "scalar write", read = "read",
+         many = if (op$mode == 1L) "write of several mode 1" else "write of several mode 0",
+         op$kind)
 }
 
 soak_count <- function(tally, op, notes) {

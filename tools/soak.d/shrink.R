@@ -7,7 +7,7 @@
 
 # Runs in the child, where none of the soak's code is loaded yet.
 soak_replay_child <- function(dir, project, ops, skip, record = FALSE) {
-  for (file in file.path(dir, paste0(c("project", "reference", "engine", "generate", "step",
+  for (file in file.path(dir, paste0(c("project", "reference", "engine", "generate", "many", "step",
                                        "run", "shrink"), ".R"))) {
     sys.source(file, envir = globalenv())
   }
@@ -182,6 +182,10 @@ r_text <- function(x) {
                   ", check.names = FALSE, stringsAsFactors = FALSE)"))
   }
   if (is.factor(x)) return(paste0("factor(", r_text(as.character(x)), ")"))
+  if (is.list(x)) {
+    items <- vapply(names(x), function(name) paste0("`", name, "` = ", r_text(x[[name]])), "")
+    return(paste0("list(", paste(items, collapse = ", "), ")"))
+  }
   paste(deparse(x, control = c("keepNA", "keepInteger", "digits17"), width.cutoff = 500L),
         collapse = "")
 }
@@ -287,7 +291,10 @@ soak_repro_lines <- function(ops, project, problem, seed, engine, controls) {
       fault = sprintf("fault(\"%s\", %dL)", entry$entry, entry$nth),
       clear = sprintf("clear(\"%s\")", entry$entry),
       switch = sprintf("sim$sim_switch(\"close_fails\", %s)", entry$on),
-      call = {
+      call = if (entry$name == "tavik_write") {
+        sprintf("print(try(tavik4r::tavik_write(%s, add_missing = %s, duplicates = \"last\")))",
+                r_text(entry$args[[1]]), entry$args[[2]] == 1L)
+      } else {
         text <- sprintf("call(\"%s\"%s)", entry$name, paste0(vapply(entry$args, function(a) {
           paste0(", ", argument(a))
         }, ""), collapse = ""))
@@ -312,7 +319,8 @@ soak_op_calls <- function(op, engine, project) {
     close = call("tavik4r_CloseProject"),
     open = call("tavik4r_OpenProject", project),
     load = call("tavik4r_LoadTavik", engine),
-    load_open = call("tavik4r_LoadTavikAndOpenProject", engine, project)
+    load_open = call("tavik4r_LoadTavikAndOpenProject", engine, project),
+    many = call("tavik_write", op$writes, op$mode)
   )
   c(lapply(op$faults, function(f) list(type = "fault", entry = f$entry, nth = f$nth)),
     if (isTRUE(op$close_fails)) list(list(type = "switch", on = TRUE)),

@@ -281,7 +281,9 @@ soak_step <- function(eng, st, op) {
     if (f$nth == 0L) delta[[f$entry]] else as.numeric(fired[[k]])
   }, numeric(1)))
 
-  judged <- if (op$kind %in% c("read", "write", "scalar")) {
+  judged <- if (op$kind == "many") {
+    judge_many_op(st, op, outcome, fired, delta)
+  } else if (op$kind %in% c("read", "write", "scalar")) {
     judge_data_op(st, op, outcome, fired, delta)
   } else {
     judge_project_op(st, op, outcome, fired, delta)
@@ -319,6 +321,7 @@ soak_step <- function(eng, st, op) {
 # and a project opened again.
 soak_tried_labels <- function(st, op) {
   if (op$kind %in% c("open", "load_open")) return(list())
+  if (op$kind == "many") return(many_tried_labels(st, op))
   if (op$kind != "write" || op$mode != 1L || !op$id %in% soak_table_ids) return(NULL)
   meta <- soak_ids[[op$id]]
   if (ncol(op$frame) != length(meta$dims) + 1L) return(NULL)

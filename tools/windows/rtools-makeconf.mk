@@ -1,18 +1,19 @@
 # Stands in for R's etc/Makeconf and share/make/winshlib.mk of 64-bit R on
 # Windows, so that tools/check-windows can run src/Makevars.win itself with
 # MinGW-w64 on Linux: make -f Makevars.win -f rtools-makeconf.mk.
-# Given on the command line: R_INCLUDE and RCPP_INCLUDE (header folders),
+# Given on the command line: R_INCLUDE, RCPP_INCLUDE and CLI_INCLUDE (header
+# folders: R adds one for each package in LinkingTo),
 # R_IMPORT_DIR (holding libR.dll.a) and SHLIB.
 CXX17 = x86_64-w64-mingw32-g++
 CXX17STD = -std=gnu++17
-# Warnings are errors for our sources; R's and Rcpp's headers are system
+# Warnings are errors for our sources; R's, Rcpp's and cli's headers are system
 # headers, so their warnings don't count. Unused parameters are let through
 # for now: the identifier model's default virtual functions name theirs.
 CXX17FLAGS = -O1 -Wall -Wextra -Werror -Wno-unused-parameter
 CXX17PICFLAGS =
 LDFLAGS =
 CXX = $(CXX17) $(CXX17STD)
-ALL_CPPFLAGS = -DNDEBUG $(PKG_CPPFLAGS) -isystem "$(R_INCLUDE)" -isystem "$(RCPP_INCLUDE)"
+ALL_CPPFLAGS = -DNDEBUG $(PKG_CPPFLAGS) -isystem "$(R_INCLUDE)" -isystem "$(RCPP_INCLUDE)" -isystem "$(CLI_INCLUDE)"
 ALL_CXXFLAGS = $(PKG_CXXFLAGS) $(CXX17FLAGS)
 
 %.o: %.cpp
