@@ -128,7 +128,9 @@ check_before_write <- function(data, description, identifier, na) {
 restore_written <- function(kept) {
   lapply(rev(names(kept)), function(name) {
     tryCatch({
-      tavik_write(kept[[name]], name, replace = TRUE, na = "remove")
+      description <- new_description(describe_identifier(name, "write"))
+      write_prepared(kept[[name]], description, name, add_missing = FALSE, replace = TRUE,
+                     na = "keep")
       NULL
     }, error = function(e) e)
   }) |> stats::setNames(rev(names(kept)))

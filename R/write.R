@@ -252,6 +252,13 @@ tavik_write <- function(data, identifier, add_missing = FALSE, replace = TRUE,
     return(invisible(write_set_labels(data, description, identifier, na)))
   }
   check_writable(data, "data")
+  write_prepared(data, description, identifier, add_missing, replace, na, duplicates)
+}
+
+# One identifier's write once its arguments are checked. na = "keep" is the
+# restore's own: an NA number is written back as the value it was read from.
+write_prepared <- function(data, description, identifier, add_missing, replace, na,
+                           duplicates = "error") {
   prepared <- with_memory_errors(identifier, prepare_data(data, description, identifier, na))
   result <- NULL
   if (!is.null(prepared$data)) {
@@ -306,9 +313,11 @@ prepare_frame <- function(data, description, identifier, na) {
   value <- dimension + 1L
   if (any(with_na)) {
     # With na = "remove" an NA value removes its tuple; an NA label has no
-    # tuple to remove.
-    removing <- na == "remove" && with_na[[value]]
-    if (removing) {
+    # tuple to remove. With na = "keep" an NA number is a value (an engine
+    # can hold NaN, and the integer R reads as NA); an element stays none.
+    keeping <- na == "keep" && with_na[[value]] && kinds[[value]] %in% c("double", "integer")
+    removing <- na %in% c("remove", "keep") && with_na[[value]] && !keeping
+    if (removing || keeping) {
       with_na[[value]] <- FALSE
     }
     if (any(with_na) && na != "drop") {
@@ -351,11 +360,11 @@ prepare_scalar <- function(data, description, identifier, na) {
   data <- as_kind(data, kind)
   check_kind(data, kind, identifier, "the value", target)
   check_factor(data, identifier, NA_character_)
-  if (has_na(data)) {
+  if (has_na(data) && !(na == "keep" && kind %in% c("double", "integer"))) {
     if (na == "drop") {
       return(list(data = NULL, dropped = 1L))
     }
-    if (na == "remove") {
+    if (na %in% c("remove", "keep")) {
       return(list(data = fill_removed(data, TRUE), names = NA_character_, rows = NA,
                   original = list(data), remove = TRUE, dropped = integer()))
     }

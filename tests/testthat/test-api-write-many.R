@@ -205,3 +205,37 @@ test_that("a refusal at any engine call of the second write puts the first back"
     expect_true(result[[name]]$whole, label = name)
   }
 })
+
+test_that("a refusal puts back NA and NaN numbers as they were, not as removed tuples", {
+  # An engine holds NaN, and an integer R reads as NA; the entry point
+  # writes them as they are.
+  result <- run_fresh(function() {
+    library(tavik4r)
+    with_tavik_project(tavik_example_engine(), tavik_example_project(), {
+      cost <- tavik_read("Cost")
+      cost$Cost[1:2] <- c(NA, NaN)
+      .Call("tavik4r_SetData", cost, "Cost", 0L, PACKAGE = "tavik4r")
+      capacity <- tavik_read("Capacity")
+      capacity$Capacity[1] <- NA_integer_
+      .Call("tavik4r_SetData", capacity, "Capacity", 0L, PACKAGE = "tavik4r")
+      names <- c("Cost", "Capacity", "Discount")
+      before <- tavik_read(names)
+      data <- before
+      data$Cost <- data$Cost[-(1:2), ]
+      data$Capacity <- data$Capacity[-1, ]
+      data$Discount <- 0.25
+      sim_reset()
+      sim_fault("ValueAssignW", nth = nrow(data$Cost) + nrow(data$Capacity) + 1L,
+                code = 42L, text = "disk full")
+      error <- tryCatch(tavik_write(data), error = function(e) e)
+      sim_reset()
+      list(before = before, after = tavik_read(names), error = error)
+    })
+  })
+  expect_s3_class(result$error, "tavik_engine_error")
+  expect_true(result$error$restored)
+  expect_true(is.na(result$before$Cost$Cost[1]) && !is.nan(result$before$Cost$Cost[1]))
+  expect_true(is.nan(result$before$Cost$Cost[2]))
+  expect_identical(result$before$Capacity$Capacity[1], NA_integer_)
+  expect_identical(result$after, result$before)
+})

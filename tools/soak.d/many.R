@@ -43,10 +43,11 @@ plan_many <- function(st, frames, mode) {
 # NULL when no frames without a planned error came in a few draws.
 gen_many <- function(st) {
   mode <- pick(0:1)
-  # An identifier that holds an NA value (only the entry points write one)
-  # is left out: the public write can't write an NA value, so a refused
-  # write of several could not put it back.
-  fit <- Filter(function(id) !anyNA(st$data[[id]]$v), soak_table_ids)
+  # An identifier that holds an NA label or element (only the entry points
+  # write one) is left out: no write takes it, so a refused write of several
+  # could not put it back. An NA number is put back as it was.
+  fit <- Filter(function(id) !anyNA(st$data[[id]]$v) || is.numeric(st$data[[id]]$v),
+                soak_table_ids)
   if (length(fit) < 2L) return(NULL)
   for (attempt in 1:5) {
     ids <- sample(fit, sample(2:min(3L, length(fit)), 1L))
