@@ -13,6 +13,8 @@ write_many <- function(data, add_missing, replace, na, duplicates, call) {
   })
   names(descriptions) <- names(items)
   if (snapshot) {
+    # A snapshot is written back as it was read, NA numbers included.
+    if (na == "error") na <- "keep"
     check_snapshot_fits(data, descriptions, call)
     keep <- !vapply(descriptions, function(d) is_set_kind(d$kind), logical(1))
     items <- items[keep]
@@ -34,8 +36,8 @@ write_many <- function(data, add_missing, replace, na, duplicates, call) {
     # back what was written before, too.
     outcome <- tryCatch({
       kept[[name]] <- tavik_read(name)
-      tavik_write(items[[name]], name, add_missing = add_missing, replace = replace,
-                  na = na, duplicates = duplicates)
+      write_prepared(items[[name]], descriptions[[name]], name, add_missing, replace, na,
+                     duplicates)
     },
       tavik_error = function(e) e,
       interrupt = function(e) e

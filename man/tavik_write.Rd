@@ -177,8 +177,10 @@ whether the others are back (\code{restored}; \code{written} lists them). Labels
 the call added to sets stay. Sets and indices can't be in the list; a
 snapshot's sets are only checked: each must still have the labels it
 had, and each identifier must be described as it was (kind, sets,
-storage, range), else nothing is written. The result is a list of the
-reports, named by identifier, of class \code{tavik_write_reports}.
+storage, range), else nothing is written. A number a snapshot holds as
+\code{NA} or \code{NaN} (which an engine can hold) is written back as it is, unless
+\code{na} says otherwise. The result is a list of the reports, named by
+identifier, of class \code{tavik_write_reports}.
 }
 
 \section{Labels into a set}{

@@ -239,3 +239,20 @@ test_that("a refusal puts back NA and NaN numbers as they were, not as removed t
   expect_identical(result$before$Capacity$Capacity[1], NA_integer_)
   expect_identical(result$after, result$before)
 })
+
+test_that("a snapshot holding NA and NaN numbers is written back as it was", {
+  result <- run_fresh(function() {
+    library(tavik4r)
+    with_tavik_project(tavik_example_engine(), tavik_example_project(), {
+      cost <- tavik_read("Cost")
+      cost$Cost[1:2] <- c(NA, NaN)
+      .Call("tavik4r_SetData", cost, "Cost", 0L, PACKAGE = "tavik4r")
+      base <- tavik_snapshot(c("Cost", "Discount"))
+      tavik_write(list(Cost = cost[-(1:2), ], Discount = 0.5))
+      tavik_write(base)
+      list(base = base$data, after = tavik_read(c("Cost", "Discount")))
+    })
+  })
+  expect_true(is.nan(result$base$Cost$Cost[2]))
+  expect_identical(result$after, result$base)
+})
