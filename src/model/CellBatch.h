@@ -10,7 +10,7 @@
 namespace Tavik {
 
 struct CellBatch {
-  static const std::size_t kRows = 1024;
+  static constexpr std::size_t kRows = 1024;
 
   CellBatch() : integers(kRows), doubles(kRows), texts(kRows) {}
 

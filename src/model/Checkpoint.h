@@ -17,7 +17,7 @@ class IdentifierSnapshot;
 class Checkpoint {
  public:
   // Steps of work between two checks: a few milliseconds of engine calls.
-  static const long kBatch = 10000;
+  static constexpr long kBatch = 10000;
 
   // `total`: the steps the whole work takes, for the bar (negative when
   // not known); `batch`: steps between two checks.

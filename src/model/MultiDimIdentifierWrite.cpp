@@ -84,7 +84,7 @@ struct ConvertedRows {
 // in; a batch is fetched when a row asked for is not in the last one.
 class ColumnCursor {
  public:
-  static const int kRows = 1024;
+  static constexpr int kRows = 1024;
 
   ColumnCursor(R::IWriteTable& table, int column, CellForm form, int rows)
       : form(form), table(&table), column(column), rows(rows) {}

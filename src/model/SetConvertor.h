@@ -50,7 +50,7 @@ class SetConvertor<std::wstring> : public IValueConvertor {
   // element's offset in it, or kNone for an element outside it (the set
   // answers for those). Empty while the set's numbering is unknown.
   struct LabelTable {
-    static const std::size_t kNone = static_cast<std::size_t>(-1);
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     const wchar_t* const* labels = nullptr;
     std::size_t size = 0;
     unsigned int first = 0;

@@ -56,7 +56,7 @@ class TupleIndex {
       }
     }
   }
-  static const std::size_t kBatch = 16;
+  static constexpr std::size_t kBatch = 16;
   // The last row with the tuple of row.
   long lastOf(std::size_t row) const;
   std::size_t distinct() const { return count; }

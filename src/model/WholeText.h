@@ -101,7 +101,7 @@ class WholeText {
   const wchar_t* text() const { return buffer.data(); }
 
   // The longest text read whole, in wide characters with the zero.
-  static const long kLargest = 1L << 28;
+  static constexpr long kLargest = 1L << 28;
 
  private:
   std::vector<wchar_t> buffer;
