@@ -44,7 +44,7 @@ write_many <- function(data, add_missing, replace, na, duplicates, call) {
     )
     if (inherits(outcome, "condition")) {
       written <- setdiff(names(kept), name)
-      restores <- restore_written(kept[written])
+      restores <- restore_written(kept[written], descriptions)
       abort_many(outcome, name, restores, reports, call)
     }
     reports[[name]] <- outcome
@@ -127,11 +127,10 @@ check_before_write <- function(data, description, identifier, na) {
 
 # Writes each kept read back whole; returns NULL for an identifier put back,
 # the condition for one the engine would not take back.
-restore_written <- function(kept) {
+restore_written <- function(kept, descriptions) {
   lapply(rev(names(kept)), function(name) {
     tryCatch({
-      description <- new_description(describe_identifier(name, "write"))
-      write_prepared(kept[[name]], description, name, add_missing = FALSE, replace = TRUE,
+      write_prepared(kept[[name]], descriptions[[name]], name, add_missing = FALSE, replace = TRUE,
                      na = "keep")
       NULL
     }, error = function(e) e)

@@ -1,5 +1,5 @@
-// The R side of a scalar transfer: one typed column holding or reading the
-// single value.
+// The R side of a scalar transfer: the single value read (through a
+// collector) or the one to write (through a write table over the source).
 #ifndef TAVIK4R_RBRIDGE_VALUE_H
 #define TAVIK4R_RBRIDGE_VALUE_H
 
