@@ -35,6 +35,9 @@ with_read_csv <- isTRUE(option("read-csv", FALSE))
 with_memory <- !isTRUE(option("no-memory", FALSE))
 
 suppressPackageStartupMessages(library(tavik4r))
+# No progress bars: a bar costs a fixed 10-25 ms per transfer
+# (bench/PROGRESS.md), and its lines would mix with the table.
+options(cli.progress_show_after = Inf)
 if (!requireNamespace("data.table", quietly = TRUE)) {
   # A benchmark-only dependency: the fast CSV route users take without us.
   install.packages("data.table", repos = "https://cloud.r-project.org", quiet = TRUE)
