@@ -14,10 +14,7 @@ bool isSetType(int type) {
 }
 
 std::wstring nameOf(TavikSpace& space, int handle) {
-  std::wstring name;
-  std::wstring scope;
-  TavikSpace::splitName(space.getAttributeName(handle), name, scope);
-  return name;
+  return TavikSpace::shortName(space.getAttributeName(handle));
 }
 
 // The name of the set's root set (the set's own, for a root set).
@@ -85,8 +82,7 @@ IdentifierDescription describeIdentifier(TavikSpace& space,
   HandleGuard identifier(api, handle);
 
   description.fullName = space.getAttributeName(handle);
-  std::wstring scope;
-  TavikSpace::splitName(description.fullName, description.name, scope);
+  description.name = TavikSpace::shortName(description.fullName);
   description.type = space.getAttributeType(handle);
   description.dimension = space.getAttributeDimension(handle);
 

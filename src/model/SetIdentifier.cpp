@@ -33,10 +33,9 @@ std::size_t growthLimit(std::size_t size) {
 
 wchar_t SetIdentifier::buf[300];
 
-SetIdentifier::SetIdentifier(std::wstring name, std::wstring scope,
-                             std::shared_ptr<ITavik> api, int handle,
-                             SetElementType elementType)
-    : BaseIdentifier(std::move(name), std::move(scope), std::move(api), handle),
+SetIdentifier::SetIdentifier(std::wstring name, std::shared_ptr<ITavik> api,
+                             int handle, SetElementType elementType)
+    : BaseIdentifier(std::move(name), std::move(api), handle),
       elementType(elementType),
       firstElement(-1),
       cardinality(-1) {
@@ -91,8 +90,6 @@ std::wstring SetIdentifier::wholeLabel(int element) {
       300, "SetIdentifier::ctor::SetElementToNameW", api,
       "A label of set " + w2a(name)));
 }
-
-SetIdentifier::~SetIdentifier() {}
 
 void SetIdentifier::storeLabel(int element, const std::wstring& label) {
   const int offset = offsetOf(element, firstElement);

@@ -17,10 +17,8 @@ class SetIdentifier : public BaseIdentifier {
  public:
   enum SetElementType : int { String = 0, Integer = 1 };
 
-  SetIdentifier(std::wstring name, std::wstring scope,
-                std::shared_ptr<ITavik> api, int handle,
+  SetIdentifier(std::wstring name, std::shared_ptr<ITavik> api, int handle,
                 SetElementType elementType);
-  ~SetIdentifier() override;
 
   // Element number of label; a missing label is added to the set first
   // when the set adds missing labels. Throws when the label can't be had.

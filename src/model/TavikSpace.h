@@ -35,9 +35,8 @@ class TavikSpace {
   // The handle of the one set an index runs over, guarded.
   HandleGuard setOfIndex(int index);
 
-  // Splits a full name at its last "::" into name and scope.
-  static void splitName(const std::wstring& fullName, std::wstring& name,
-                        std::wstring& scope);
+  // A full name without its scope: what follows its last "::".
+  static std::wstring shortName(const std::wstring& fullName);
 
   // The set whose handle `owned` holds: the cached one, or one made now and
   // cached. The handle goes to a set made from it, else back to the engine.
