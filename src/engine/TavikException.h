@@ -28,9 +28,6 @@ class TavikException : public std::runtime_error {
   // A ready message with what is known about the fault.
   TavikException(const std::string& message, const TavikFault& fault);
 
-  static std::string generateTavikException(std::string& context,
-                                            std::shared_ptr<ITavik> api);
-
   const TavikFault& fault() const { return *details; }
   // The same exception with the fault's row and column filled in, or with
   // another kind.

@@ -1,7 +1,6 @@
 #include "entry/ProjectCommands.h"
 
 #include <iostream>
-#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -87,7 +86,5 @@ bool CloseProject() {
 
 bool TestLoadedApi(std::wstring libraryPath) {
   checkPath(libraryPath, "library");
-  std::unique_ptr<Tavik::LoadedTavikAPI> api(
-      new Tavik::LoadedTavikAPI(libraryPath));
-  return api->loaded;
+  return Tavik::LoadedTavikAPI(libraryPath).loaded;
 }
