@@ -21,7 +21,7 @@ class Value : public Tavik::IValue {
   ~Value() override {}
 
   void setupValueType(const Tavik::ValueType& type) override;
-  void addValue(Tavik::Value& value) override;
+  void addValue(const Tavik::CellBatch& cell) override;
   void getValue(Tavik::Value& value) override;
   SEXP createSExpr();
 
