@@ -6,6 +6,7 @@
 // classes, worded in R.
 #include <Rcpp.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,6 @@
 #include "entry/Routines.h"
 #include "model/IdentifierDescription.h"
 #include "model/SetLabels.h"
-#include "model/SetMembers.h"
 #include "model/TavikSpace.h"
 #include "rbridge/ProgressBar.h"
 
@@ -97,7 +97,7 @@ extern "C" SEXP tavik4r_ReadSet(SEXP setNameSEXP) {
   BEGIN_RCPP
   return returningFaults(setNameSEXP, [&](const std::wstring& name) -> SEXP {
     std::shared_ptr<Tavik::SetIdentifier> set =
-        Tavik::setNamed(DataSpace(), name);
+        DataSpace().setNamed(name);
     const std::vector<int>& elements = set->ordinalElements();
     if (set->elementType == Tavik::SetIdentifier::Integer) {
       Rcpp::IntegerVector values(elements.size());
@@ -173,7 +173,7 @@ extern "C" SEXP tavik4r_AddLabels(SEXP setNameSEXP, SEXP labels) {
   BEGIN_RCPP
   return returningFaults(setNameSEXP, [&](const std::wstring& name) -> SEXP {
     std::shared_ptr<Tavik::SetIdentifier> set =
-        Tavik::setNamed(DataSpace(), name);
+        DataSpace().setNamed(name);
     Tavik::SetLabelsOutcome outcome;
     try {
       outcome = addFrom(set, labels);
@@ -217,16 +217,10 @@ extern "C" SEXP tavik4r_MissingEntryPoints(SEXP libraryPathSEXP) {
   if (!loader.Load(libraryPath)) return R_NilValue;
   // Entry points the package only knows are not asked for.
   const bool called[] = {
-#define TAVIK_IS_CALLED_CALL true
-#define TAVIK_IS_CALLED_RELOAD true
-#define TAVIK_IS_CALLED_NEVER false
 #define TAVIK_CALLED(Accessor, Export, Bytes, Use, Parameters, Arguments) \
-  TAVIK_IS_CALLED_##Use,
+  std::strcmp(#Use, "NEVER") != 0,
       TAVIK_ENTRY_POINTS(TAVIK_CALLED)
 #undef TAVIK_CALLED
-#undef TAVIK_IS_CALLED_NEVER
-#undef TAVIK_IS_CALLED_RELOAD
-#undef TAVIK_IS_CALLED_CALL
   };
   std::vector<std::string> missing;
   for (const auto& row : loader.Functions())

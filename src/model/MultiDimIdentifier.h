@@ -22,7 +22,6 @@ namespace Tavik {
 class IDataTable;
 class IReadTable;
 class IValue;
-class IValueConvertor;
 class IdentifierSnapshot;
 class TupleIndex;
 class WholeText;

@@ -42,6 +42,9 @@ class TavikSpace {
   // cached. The handle goes to a set made from it, else back to the engine.
   std::shared_ptr<SetIdentifier> cachedSet(HandleGuard owned);
   std::shared_ptr<SetIdentifier> createSetIdentifier(int setHandle);
+  // The cached set of that name, or of the set an index of that name runs
+  // over; throws when the name is no set or index.
+  std::shared_ptr<SetIdentifier> setNamed(const std::wstring& name);
   std::shared_ptr<MultiDimIdentifier> createMultiDimIdentifier(
       std::wstring identifierName);
 

@@ -43,6 +43,17 @@ std::shared_ptr<SetIdentifier> TavikSpace::createSetIdentifier(int setHandle) {
   return std::make_shared<SetIdentifier>(name, api, setHandle, elementType);
 }
 
+std::shared_ptr<SetIdentifier> TavikSpace::setNamed(const std::wstring& name) {
+  const int handle = createIdentifierHandle(name);
+  HandleGuard identifier(api, handle);
+  const int type = getAttributeType(handle);
+  // An index's own handle goes back when `identifier` does.
+  if (type == TAVIK_TYPE_INDEX) return cachedSet(setOfIndex(handle));
+  if (type != TAVIK_TYPE_ROOT_SET && type != TAVIK_TYPE_SUBSET)
+    throw std::runtime_error(w2a(L"'" + name + L"' is not a set"));
+  return cachedSet(std::move(identifier));
+}
+
 int TavikSpace::createIdentifierHandle(const std::wstring& identifierName) {
   int handle = 0;
   if (!api->IdentifierHandleCreateW(

@@ -9,9 +9,6 @@
 namespace R {
 
 void Value::setupValueType(const Tavik::ValueType& valueType) {
-  const int code = static_cast<int>(valueType);
-  if (code < 0 || code > 2)
-    throw std::runtime_error("setupColumn: unexpected type");
   type = valueType;
   typeSet = true;
 }
