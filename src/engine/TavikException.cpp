@@ -19,21 +19,18 @@ bool lastEngineError(const std::shared_ptr<ITavik>& api, int& code,
 // The engine is asked once: the message and the fault come from one answer.
 TavikException TavikException::fromEngine(std::string& context,
                                           const std::shared_ptr<ITavik>& api) {
-  auto fault = std::make_shared<TavikFault>();
-  fault->kind = TavikFault::Refused;
-  fault->reported = lastEngineError(api, fault->code, fault->text);
+  TavikFault fault;
+  fault.kind = TavikFault::Refused;
+  fault.reported = lastEngineError(api, fault.code, fault.text);
   const std::string message =
-      fault->reported ? w2a(L"tavikerror " + std::to_wstring(fault->code) +
-                            L": " + fault->text)
-                      : "[" + context + "]::" + w2a(L"unknown tavikerror");
-  return TavikException(message, Details(fault));
+      fault.reported ? w2a(L"tavikerror " + std::to_wstring(fault.code) +
+                           L": " + fault.text)
+                     : "[" + context + "]::" + w2a(L"unknown tavikerror");
+  return TavikException(message, fault);
 }
 
 TavikException::TavikException(std::string context, std::shared_ptr<ITavik> api)
     : TavikException(fromEngine(context, api)) {}
-
-TavikException::TavikException(const std::string& message, Details details)
-    : std::runtime_error(message), details(std::move(details)) {}
 
 TavikException::TavikException(const std::string& message)
     : std::runtime_error(message), details(std::make_shared<TavikFault>()) {}

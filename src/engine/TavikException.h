@@ -35,13 +35,11 @@ class TavikException : public std::runtime_error {
   TavikException as(TavikFault::Kind kind) const;
 
  private:
-  typedef std::shared_ptr<const TavikFault> Details;
-  TavikException(const std::string& message, Details details);
   static TavikException fromEngine(std::string& context,
                                    const std::shared_ptr<ITavik>& api);
 
   // Shared, so that copying the exception while it is thrown can't fail.
-  Details details;
+  std::shared_ptr<const TavikFault> details;
 };
 
 }  // namespace Tavik
