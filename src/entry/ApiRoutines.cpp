@@ -1,9 +1,9 @@
 // Internal .Call routines behind the R functions: describing identifiers,
 // reading set members, writing with a choice of replacing, writing labels
-// into a set, and what the engine and a library file say about themselves. Faults in the caller's
-// data, engine refusals and any other failure come back as "tavik_fault"
-// records, so that the R functions raise them as conditions of their own
-// classes, worded in R.
+// into a set, and what the engine and a library file say about themselves.
+// Faults in the caller's data, engine refusals and any other failure come
+// back as "tavik_fault" records, so that the R functions raise them as
+// conditions of their own classes, worded in R.
 #include <Rcpp.h>
 
 #include <cstring>

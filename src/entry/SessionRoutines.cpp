@@ -103,10 +103,9 @@ extern "C" SEXP tavik4r_EngineState() {
   BEGIN_RCPP
   Tavik::TavikResources& resources =
       Tavik::TavikEnvironmentState::getTavikResources();
-  Rcpp::LogicalVector state = Rcpp::LogicalVector::create(
+  return Rcpp::LogicalVector::create(
       Rcpp::Named("engine_loaded") = static_cast<bool>(resources.api),
       Rcpp::Named("project_open") = resources.projectOpen());
-  return state;
   END_RCPP
 }
 
