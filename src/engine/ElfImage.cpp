@@ -21,12 +21,6 @@ struct ElfLayout {
 const ElfLayout kElf32 = {4, 52, 28, 32, 42, 44, 46, 48, 32, 4, 16, 40, 4, 16, 20};
 const ElfLayout kElf64 = {8, 64, 32, 40, 54, 56, 58, 60, 56, 8, 32, 64, 4, 24, 32};
 
-std::string pastEnd(const std::string& what, std::uint64_t end,
-                    std::uint64_t size) {
-  return what + " up to byte " + std::to_string(end) + ", but the file has " +
-         std::to_string(size) + " bytes";
-}
-
 }  // namespace
 
 bool isElfImage(ImageFile& file) {

@@ -61,14 +61,4 @@ FileKind fileKind(const std::string& path) {
 
 #endif
 
-const char* describeFileKind(FileKind kind) {
-  switch (kind) {
-    case FileKind::Missing: return "nothing";
-    case FileKind::Regular: return "a file";
-    case FileKind::Folder: return "a folder";
-    case FileKind::Device: return "a FIFO or device";
-  }
-  return "";
-}
-
 }  // namespace Tavik

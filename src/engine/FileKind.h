@@ -17,9 +17,6 @@ enum class FileKind {
 
 FileKind fileKind(const std::string& path);
 
-// "a folder", "a FIFO or device", ...: for messages.
-const char* describeFileKind(FileKind kind);
-
 }  // namespace Tavik
 
 #endif

@@ -36,4 +36,10 @@ std::uint64_t readUnsigned(const unsigned char* bytes, int count,
   return value;
 }
 
+std::string pastEnd(const std::string& what, std::uint64_t end,
+                    std::uint64_t size) {
+  return what + " up to byte " + std::to_string(end) + ", but the file has " +
+         std::to_string(size) + " bytes";
+}
+
 }  // namespace Tavik

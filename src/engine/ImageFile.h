@@ -35,6 +35,11 @@ class ImageFile {
 std::uint64_t readUnsigned(const unsigned char* bytes, int count,
                            bool bigEndian);
 
+// "<what> up to byte <end>, but the file has <size> bytes": the headers'
+// complaint about a part that lies past the end of the file.
+std::string pastEnd(const std::string& what, std::uint64_t end,
+                    std::uint64_t size);
+
 }  // namespace Tavik
 
 #endif

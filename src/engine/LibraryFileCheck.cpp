@@ -16,7 +16,8 @@ std::string libraryFileProblem(const std::string& path) {
   const FileKind kind = fileKind(path);
   if (kind == FileKind::Missing) return "";
   if (kind != FileKind::Regular)
-    return std::string("the path names ") + describeFileKind(kind) +
+    return std::string("the path names ") +
+           (kind == FileKind::Folder ? "a folder" : "a FIFO or device") +
            ", not a library file";
   ImageFile file(path);
   if (!file.isOpen()) return "";  // the loader says why it can't read it

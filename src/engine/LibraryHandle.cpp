@@ -1,5 +1,6 @@
 #include "engine/LibraryHandle.h"
 
+#include "engine/ImageFile.h"
 #include "engine/TavikContract.h"
 
 #ifdef _WIN32
@@ -113,29 +114,16 @@ namespace {
 const unsigned long kBadExeFormat = 193;  // ERROR_BAD_EXE_FORMAT
 const unsigned long kModNotFound = 126;   // ERROR_MOD_NOT_FOUND
 
-unsigned readLittleEndian(const unsigned char* bytes, int count) {
-  unsigned value = 0;
-  for (int i = count - 1; i >= 0; --i) value = (value << 8) | bytes[i];
-  return value;
-}
-
 // The machine field of a Windows executable's header ("MZ", then "PE\0\0"
 // at the offset kept at 0x3C), or 0 when the file is none or can't be read.
 unsigned peMachine(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return 0;
-  unsigned machine = 0;
+  ImageFile file(path);
   unsigned char dos[64], pe[6];
-  if (std::fread(dos, 1, sizeof dos, file) == sizeof dos && dos[0] == 'M' &&
-      dos[1] == 'Z' &&
-      std::fseek(file, static_cast<long>(readLittleEndian(dos + 0x3C, 4)),
-                 SEEK_SET) == 0 &&
-      std::fread(pe, 1, sizeof pe, file) == sizeof pe && pe[0] == 'P' &&
-      pe[1] == 'E' && pe[2] == 0 && pe[3] == 0) {
-    machine = readLittleEndian(pe + 4, 2);
-  }
-  std::fclose(file);
-  return machine;
+  if (!file.read(0, dos, sizeof dos) || dos[0] != 'M' || dos[1] != 'Z' ||
+      !file.read(readUnsigned(dos + 0x3C, 4, false), pe, sizeof pe) ||
+      pe[0] != 'P' || pe[1] != 'E' || pe[2] != 0 || pe[3] != 0)
+    return 0;
+  return static_cast<unsigned>(readUnsigned(pe + 4, 2, false));
 }
 
 const char* machineName(unsigned machine) {

@@ -11,11 +11,7 @@ int callEntry(Function function, Args... args) {
 }  // namespace
 
 LoadedTavikAPI::LoadedTavikAPI(std::wstring path)
-    : loader(new TavikLoader()), loaded(false) {
-  loaded = loader->Load(path);
-}
-
-LoadedTavikAPI::~LoadedTavikAPI() {}
+    : loader(new TavikLoader()), loaded(loader->Load(path)) {}
 
 bool LoadedTavikAPI::Reload(std::wstring path) {
   loader->Unload();

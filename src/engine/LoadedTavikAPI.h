@@ -14,7 +14,6 @@ namespace Tavik {
 class LoadedTavikAPI : public ITavik {
  public:
   explicit LoadedTavikAPI(std::wstring path);
-  ~LoadedTavikAPI() override;
 
   bool Reload(std::wstring path) override;
 #define TAVIK_OPERATION(Accessor, Export, Bytes, Use, Parameters, Arguments) \

@@ -10,12 +10,6 @@ namespace {
 const std::uint64_t kCoffHeaderSize = 20;
 const std::uint64_t kSectionHeaderSize = 40;
 
-std::string pastEnd(const std::string& what, std::uint64_t end,
-                    std::uint64_t size) {
-  return what + " up to byte " + std::to_string(end) + ", but the file has " +
-         std::to_string(size) + " bytes";
-}
-
 std::uint64_t little(const unsigned char* at, int count) {
   return readUnsigned(at, count, false);
 }

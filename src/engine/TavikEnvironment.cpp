@@ -5,15 +5,33 @@
 #include <string>
 
 #include "engine/LoadedTavikAPI.h"
-#include "engine/ProcessId.h"
 // The engine state owns the identifier space, so that loading a library or
 // closing a project drops it with the engine it was made over: the one
 // include from the engine layer up into the model.
 #include "model/TavikSpace.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace Tavik {
 
-TavikResources::TavikResources() : loadedBy(0), projectHandle(0) {}
+namespace {
+// A process forked from R (parallel's mclapply, a multicore plan) inherits
+// the engine state, but not the engine library's threads, and shares its
+// open files with the parent: the state remembers which process loaded it.
+long currentProcessId() {
+#ifdef _WIN32
+  return static_cast<long>(GetCurrentProcessId());
+#else
+  return static_cast<long>(getpid());
+#endif
+}
+}  // namespace
+
+TavikResources::TavikResources() = default;
 
 void TavikResources::projectOpened(int handle, const std::wstring& path) {
   projectHandle = handle;
@@ -79,10 +97,8 @@ TavikSpace* TavikResources::getSpace() {
 }
 
 bool TavikResources::closeProject() {
-  if (!api) return false;
-  if (!projectOpen()) return false;
+  if (!api || !projectOpen()) return false;
   tearDownSpace();
-  if (!projectOpen()) return false;
   if (api->ProjectClose(projectHandle, 0)) {
     forgetProject();
     return true;
@@ -117,11 +133,8 @@ void TavikResources::dropSets() {
 }
 
 void TavikResources::tearDownSpace() {
-  if (!space) return;
-  std::unique_ptr<TavikSpace> old(space.release());
-  const bool closed = !projectOpen();
-  for (auto& entry : old->sets) entry.second->setProjectIsClosed(closed);
-  old->sets.clear();
+  dropSets();
+  space.reset();
 }
 
 namespace {

@@ -56,7 +56,7 @@ class TavikResources {
 
   std::shared_ptr<ITavik> api;
   // The process that loaded api.
-  long loadedBy;
+  long loadedBy = 0;
   std::unique_ptr<TavikSpace> space;
   // Set when a close unloaded the library and could not load it again: its
   // path and the system's reason. Cleared by the next successful load.
@@ -68,7 +68,7 @@ class TavikResources {
   void forgetProject();
 
   // Set and cleared together: 0 and empty while no project is open.
-  int projectHandle;
+  int projectHandle = 0;
   std::wstring projectPath;
 };
 

@@ -16,33 +16,21 @@ bool lastEngineError(const std::shared_ptr<ITavik>& api, int& code,
   return true;
 }
 
-namespace {
-
-std::string messageOf(const std::string& context, const TavikFault* fault) {
-  if (fault != nullptr)
-    return w2a(L"tavikerror " + std::to_wstring(fault->code) + L": " +
-               fault->text);
-  return "[" + context + "]::" + w2a(L"unknown tavikerror");
-}
-
-}  // namespace
-
 // The engine is asked once: the message and the fault come from one answer.
 TavikException TavikException::fromEngine(std::string& context,
                                           const std::shared_ptr<ITavik>& api) {
-  auto fault = std::make_shared<TavikFault>();
-  fault->kind = TavikFault::Refused;
-  const bool reported = lastEngineError(api, fault->code, fault->text);
-  fault->reported = reported;
-  return TavikException(messageOf(context, reported ? fault.get() : nullptr),
-                        Details(fault));
+  TavikFault fault;
+  fault.kind = TavikFault::Refused;
+  fault.reported = lastEngineError(api, fault.code, fault.text);
+  const std::string message =
+      fault.reported ? w2a(L"tavikerror " + std::to_wstring(fault.code) +
+                           L": " + fault.text)
+                     : "[" + context + "]::" + w2a(L"unknown tavikerror");
+  return TavikException(message, fault);
 }
 
 TavikException::TavikException(std::string context, std::shared_ptr<ITavik> api)
     : TavikException(fromEngine(context, api)) {}
-
-TavikException::TavikException(const std::string& message, Details details)
-    : std::runtime_error(message), details(std::move(details)) {}
 
 TavikException::TavikException(const std::string& message)
     : std::runtime_error(message), details(std::make_shared<TavikFault>()) {}
@@ -63,13 +51,6 @@ TavikException TavikException::as(TavikFault::Kind kind) const {
   TavikFault retyped = *details;
   retyped.kind = kind;
   return TavikException(what(), retyped);
-}
-
-std::string TavikException::generateTavikException(
-    std::string& context, std::shared_ptr<ITavik> api) {
-  TavikFault fault;
-  const bool reported = lastEngineError(api, fault.code, fault.text);
-  return messageOf(context, reported ? &fault : nullptr);
 }
 
 }  // namespace Tavik

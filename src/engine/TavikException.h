@@ -28,9 +28,6 @@ class TavikException : public std::runtime_error {
   // A ready message with what is known about the fault.
   TavikException(const std::string& message, const TavikFault& fault);
 
-  static std::string generateTavikException(std::string& context,
-                                            std::shared_ptr<ITavik> api);
-
   const TavikFault& fault() const { return *details; }
   // The same exception with the fault's row and column filled in, or with
   // another kind.
@@ -38,13 +35,11 @@ class TavikException : public std::runtime_error {
   TavikException as(TavikFault::Kind kind) const;
 
  private:
-  typedef std::shared_ptr<const TavikFault> Details;
-  TavikException(const std::string& message, Details details);
   static TavikException fromEngine(std::string& context,
                                    const std::shared_ptr<ITavik>& api);
 
   // Shared, so that copying the exception while it is thrown can't fail.
-  Details details;
+  std::shared_ptr<const TavikFault> details;
 };
 
 }  // namespace Tavik

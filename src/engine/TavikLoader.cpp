@@ -11,10 +11,11 @@ namespace Tavik {
 
 TavikLoader::TavikLoader()
     : library(nullptr), addresses(FunctionCount, nullptr) {
-  PopulateFunctionNameOffsets();
+#define TAVIK_NAME_ROW(Accessor, Export, Bytes, Use, Parameters, Arguments) \
+  functions[Fn##Accessor] = APIFunction{Bytes, #Export};
+  TAVIK_ENTRY_POINTS(TAVIK_NAME_ROW)
+#undef TAVIK_NAME_ROW
 }
-
-TavikLoader::TavikLoader(std::wstring& path) : TavikLoader() { Load(path); }
 
 TavikLoader::~TavikLoader() { Unload(); }
 
@@ -36,14 +37,14 @@ bool TavikLoader::Load(std::wstring& path) {
   // would hang it, a file cut short would crash the process as it is mapped.
   const std::string problem = libraryFileProblem(narrowPath);
   if (!problem.empty()) {
-    StoreLastError(L"Couldn't load library" + libraryPath +
-                   L". Refused before loading: " + a2w(problem));
+    lastError = L"Couldn't load library" + libraryPath +
+                L". Refused before loading: " + a2w(problem);
     return false;
   }
   library = openLibrary(narrowPath);
   if (library) return true;
-  StoreLastError(L"Couldn't load library" + libraryPath + L". Exit with " +
-                 a2w(lastLibraryError()));
+  lastError = L"Couldn't load library" + libraryPath + L". Exit with " +
+              a2w(lastLibraryError());
   return false;
 }
 
@@ -54,23 +55,12 @@ bool TavikLoader::Unload() {
     library = nullptr;
     return true;
   }
-  StoreLastError(L"Couldn't unload library" + libraryPath + L". Exit with " +
-                 a2w(lastLibraryError()));
+  lastError = L"Couldn't unload library" + libraryPath + L". Exit with " +
+              a2w(lastLibraryError());
   return false;
 }
 
 bool TavikLoader::Reload() { return Load(libraryPath); }
-
-std::wstring TavikLoader::LastError() const { return lastError; }
-
-void TavikLoader::StoreLastError(std::wstring text) { lastError = text; }
-
-void TavikLoader::PopulateFunctionNameOffsets() {
-#define TAVIK_NAME_ROW(Accessor, Export, Bytes, Use, Parameters, Arguments) \
-  functions[Fn##Accessor] = APIFunction{Bytes, #Export};
-  TAVIK_ENTRY_POINTS(TAVIK_NAME_ROW)
-#undef TAVIK_NAME_ROW
-}
 
 void* TavikLoader::Resolve(SupportedTavikFunctions function) {
   if (!library) return nullptr;

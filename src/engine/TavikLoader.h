@@ -32,7 +32,6 @@ class TavikLoader {
 #undef TAVIK_COUNT
 
   TavikLoader();
-  explicit TavikLoader(std::wstring& path);
   ~TavikLoader();
   TavikLoader(const TavikLoader&) = delete;
   TavikLoader& operator=(const TavikLoader&) = delete;
@@ -40,11 +39,9 @@ class TavikLoader {
   bool Load(std::wstring& path);
   bool Unload();
   bool Reload();
-  std::wstring LastError() const;
+  std::wstring LastError() const { return lastError; }
   bool IsLoaded() const { return library != nullptr; }
   const std::wstring& LibraryPath() const { return libraryPath; }
-  void StoreLastError(std::wstring text);
-  void PopulateFunctionNameOffsets();
 
   // The name table, for checks of what a library must export.
   const std::map<SupportedTavikFunctions, APIFunction>& Functions() const {

@@ -1,11 +1,12 @@
 // Internal .Call routines behind the R functions: describing identifiers,
-// reading set members, writing with a choice of replacing, and what the
-// engine and a library file say about themselves. Faults in the caller's
-// data, engine refusals and any other failure come back as "tavik_fault"
-// records, so that the R functions raise them as conditions of their own
-// classes, worded in R.
+// reading set members, writing with a choice of replacing, writing labels
+// into a set, and what the engine and a library file say about themselves.
+// Faults in the caller's data, engine refusals and any other failure come
+// back as "tavik_fault" records, so that the R functions raise them as
+// conditions of their own classes, worded in R.
 #include <Rcpp.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,21 +18,51 @@
 #include "entry/FaultRecord.h"
 #include "entry/Routines.h"
 #include "model/IdentifierDescription.h"
-#include "model/SetMembers.h"
+#include "model/SetLabels.h"
 #include "model/TavikSpace.h"
 #include "rbridge/ProgressBar.h"
 
 namespace {
 
-Rcpp::String utf8String(const std::wstring& text) {
-  return Rcpp::String(engineTextToUtf8(text, "A name"), CE_UTF8);
+// `what` names the text in the error when it can't be converted.
+Rcpp::String utf8String(const std::wstring& text, const char* what = "A name") {
+  return Rcpp::String(engineTextToUtf8(text, what), CE_UTF8);
 }
 
-Rcpp::CharacterVector utf8Strings(const std::vector<std::wstring>& texts) {
+Rcpp::CharacterVector utf8Strings(const std::vector<std::wstring>& texts,
+                                  const char* what = "A name") {
   Rcpp::CharacterVector strings(texts.size());
   for (std::size_t i = 0; i < texts.size(); ++i)
-    strings[i] = utf8String(texts[i]);
+    strings[i] = utf8String(texts[i], what);
   return strings;
+}
+
+// Labels as R gives them: integers for a set of integers, else texts in
+// whatever encoding R marks.
+Tavik::SetLabelsOutcome addFrom(
+    const std::shared_ptr<Tavik::SetIdentifier>& set, SEXP labels) {
+  if (set->elementType == Tavik::SetIdentifier::Integer) {
+    if (TYPEOF(labels) != INTSXP)
+      throw std::invalid_argument("labels of a set of integers must be integers");
+    const int* values = INTEGER(labels);
+    return Tavik::addIntegerLabels(
+        set, std::vector<int>(values, values + Rf_xlength(labels)));
+  }
+  if (TYPEOF(labels) != STRSXP)
+    throw std::invalid_argument("labels must be texts");
+  std::vector<std::wstring> texts;
+  texts.reserve(static_cast<std::size_t>(Rf_xlength(labels)));
+  for (R_xlen_t i = 0; i < Rf_xlength(labels); ++i) {
+    try {
+      texts.push_back(wstringArgument(STRING_ELT(labels, i)));
+    } catch (const std::exception& failure) {
+      // A text R can't translate: nothing has been added yet.
+      throw Tavik::TavikException(failure.what())
+          .as(Tavik::TavikFault::Text)
+          .at(static_cast<long>(i), 0);
+    }
+  }
+  return Tavik::addLabels(set, texts);
 }
 
 }  // namespace
@@ -66,7 +97,7 @@ extern "C" SEXP tavik4r_ReadSet(SEXP setNameSEXP) {
   BEGIN_RCPP
   return returningFaults(setNameSEXP, [&](const std::wstring& name) -> SEXP {
     std::shared_ptr<Tavik::SetIdentifier> set =
-        Tavik::setNamed(DataSpace(), name);
+        DataSpace().setNamed(name);
     const std::vector<int>& elements = set->ordinalElements();
     if (set->elementType == Tavik::SetIdentifier::Integer) {
       Rcpp::IntegerVector values(elements.size());
@@ -138,6 +169,32 @@ extern "C" SEXP tavik4r_ReadData(SEXP identifierNameSEXP, SEXP asFactorsSEXP) {
   END_RCPP
 }
 
+extern "C" SEXP tavik4r_AddLabels(SEXP setNameSEXP, SEXP labels) {
+  BEGIN_RCPP
+  return returningFaults(setNameSEXP, [&](const std::wstring& name) -> SEXP {
+    std::shared_ptr<Tavik::SetIdentifier> set =
+        DataSpace().setNamed(name);
+    Tavik::SetLabelsOutcome outcome;
+    try {
+      outcome = addFrom(set, labels);
+    } catch (const Tavik::TavikException& refused) {
+      // Labels added before a refusal are in the engine's sets (and their
+      // supersets): the cache is read afresh.
+      if (!refused.fault().added.empty())
+        Tavik::TavikEnvironmentState::getTavikResources().dropSets();
+      throw;
+    }
+    if (!outcome.added.empty())
+      Tavik::TavikEnvironmentState::getTavikResources().dropSets();
+    return Rcpp::List::create(
+        Rcpp::Named("before") = static_cast<int>(outcome.before),
+        Rcpp::Named("after") = static_cast<int>(outcome.after),
+        Rcpp::Named("not_given") = static_cast<int>(outcome.notGiven),
+        Rcpp::Named("added") = utf8Strings(outcome.added, "A label"));
+  });
+  END_RCPP
+}
+
 // The engine's own account of its last failure: list(code, text), or NULL.
 extern "C" SEXP tavik4r_EngineLastError() {
   BEGIN_RCPP
@@ -160,16 +217,10 @@ extern "C" SEXP tavik4r_MissingEntryPoints(SEXP libraryPathSEXP) {
   if (!loader.Load(libraryPath)) return R_NilValue;
   // Entry points the package only knows are not asked for.
   const bool called[] = {
-#define TAVIK_IS_CALLED_CALL true
-#define TAVIK_IS_CALLED_RELOAD true
-#define TAVIK_IS_CALLED_NEVER false
 #define TAVIK_CALLED(Accessor, Export, Bytes, Use, Parameters, Arguments) \
-  TAVIK_IS_CALLED_##Use,
+  std::strcmp(#Use, "NEVER") != 0,
       TAVIK_ENTRY_POINTS(TAVIK_CALLED)
 #undef TAVIK_CALLED
-#undef TAVIK_IS_CALLED_NEVER
-#undef TAVIK_IS_CALLED_RELOAD
-#undef TAVIK_IS_CALLED_CALL
   };
   std::vector<std::string> missing;
   for (const auto& row : loader.Functions())

@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <stdexcept>
-#include <utility>
 
 #include "engine/TavikEnvironment.h"
 #include "engine/TextConversion.h"
@@ -12,9 +11,7 @@
 #include "rbridge/Value.h"
 #include "rbridge/WriteTable.h"
 
-namespace {
-
-Tavik::TavikSpace& requireSpace() {
+Tavik::TavikSpace& DataSpace() {
   Tavik::TavikResources& resources =
       Tavik::TavikEnvironmentState::getTavikResources();
   Tavik::TavikSpace* space = resources.getSpace();
@@ -30,16 +27,9 @@ Tavik::TavikSpace& requireSpace() {
       "You need to load lib Tavik dll & open an Tavik Project first..");
 }
 
-}  // namespace
-
-SEXP GetData(std::wstring identifierName) {
-  return GetData(std::move(identifierName), Tavik::LabelForm::Text);
-}
-
 SEXP GetData(std::wstring identifierName, Tavik::LabelForm labels) {
-  Tavik::TavikSpace& space = requireSpace();
   std::shared_ptr<Tavik::MultiDimIdentifier> identifier =
-      space.createMultiDimIdentifier(identifierName);
+      DataSpace().createMultiDimIdentifier(identifierName);
   if (identifier->domain.empty()) {
     R::Value holder;
     identifier->storeScalarTo(holder);
@@ -50,20 +40,14 @@ SEXP GetData(std::wstring identifierName, Tavik::LabelForm labels) {
   return table.createDataFrame();
 }
 
-void SetData(SEXP dataFrame, std::wstring identifierName,
-             int unknownElementMode) {
-  WriteData(dataFrame, identifierName, unknownElementMode, true);
-}
-
 Tavik::WriteOutcome WriteData(SEXP dataFrame, std::wstring identifierName,
                               int unknownElementMode, bool replace,
                               const Tavik::WriteOptions& options) {
   if (static_cast<unsigned int>(unknownElementMode) > 1)
     throw std::logic_error(
         "The mode for unknown elements should be either 0 or 1.");
-  Tavik::TavikSpace& space = requireSpace();
   std::shared_ptr<Tavik::MultiDimIdentifier> identifier =
-      space.createMultiDimIdentifier(identifierName);
+      DataSpace().createMultiDimIdentifier(identifierName);
   for (auto& set : identifier->domain)
     set->setAddsMissingLabels(unknownElementMode == 1);
   identifier->writeOptions = options;
@@ -95,5 +79,3 @@ Tavik::WriteOutcome WriteData(SEXP dataFrame, std::wstring identifierName,
   Tavik::TavikEnvironmentState::getTavikResources().dropSets();
   return identifier->outcome;
 }
-
-Tavik::TavikSpace& DataSpace() { return requireSpace(); }

@@ -10,17 +10,14 @@
 #include "model/WriteOutcome.h"
 
 // A data frame for an identifier over sets, a vector of length one for a
-// scalar.
-SEXP GetData(std::wstring identifierName);
-// The same with label sets read as the given form (codes become factors).
-SEXP GetData(std::wstring identifierName, Tavik::LabelForm labels);
-// Replaces the identifier's data by dataFrame (or writes the one value of a
-// scalar); unknownElementMode 1 adds labels missing from a domain set.
-void SetData(SEXP dataFrame, std::wstring identifierName,
-             int unknownElementMode);
+// scalar; label sets read as the given form (codes become factors).
+SEXP GetData(std::wstring identifierName,
+             Tavik::LabelForm labels = Tavik::LabelForm::Text);
 
-// SetData with a choice: replace all data, or only assign the frame's rows;
-// returns what the write did.
+// Writes dataFrame into the identifier (or the one value of a scalar):
+// replacing all its data, or only assigning the frame's rows;
+// unknownElementMode 1 adds labels missing from a domain set. Returns what
+// the write did.
 Tavik::WriteOutcome WriteData(SEXP dataFrame, std::wstring identifierName,
                               int unknownElementMode, bool replace,
                               const Tavik::WriteOptions& options =

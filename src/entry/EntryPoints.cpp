@@ -63,7 +63,7 @@ extern "C" SEXP tavik4r_SetData(SEXP dataFrame, SEXP identifierNameSEXP,
   Rcpp::RNGScope rngScope;
   int unknownElementMode = intArgument(unknownElementModeSEXP);
   std::wstring identifierName = wstringArgument(identifierNameSEXP);
-  SetData(dataFrame, identifierName, unknownElementMode);
+  WriteData(dataFrame, identifierName, unknownElementMode, true);
   return R_NilValue;
   END_RCPP
 }

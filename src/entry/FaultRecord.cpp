@@ -1,7 +1,6 @@
 #include "entry/FaultRecord.h"
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/TextConversion.h"
@@ -36,107 +35,100 @@ const char* holdsName(Tavik::TavikFault::Holds holds) {
   }
 }
 
-// A field's value while the record is assembled: text (UTF-8 or native),
-// integer, count or flag; a missing one is NA.
+// A field's value while the record is assembled, made before R is called:
+// texts (UTF-8 or native) with the missing ones marked, or numbers of an R
+// type with their NA already in place.
 struct Field {
-  enum Type { Text, Native, Integer, Count, Flag, Integers, Texts };
-  Field(const char* name, Type type, bool present, std::string text,
-        int integer, double count)
-      : name(name),
-        type(type),
-        present(present),
-        text(std::move(text)),
-        integer(integer),
-        count(count) {}
+  Field(const char* name, SEXPTYPE type) : name(name), type(type) {}
   const char* name;
-  Type type;
-  bool present;
-  std::string text;
-  int integer;
-  double count;
-  std::vector<int> integers;
+  SEXPTYPE type;
+  cetype_t encoding = CE_UTF8;
   std::vector<std::string> texts;
+  std::vector<char> missing;
+  std::vector<double> numbers;
 };
+
+void addText(Field& field, bool present, const std::string& bytes) {
+  field.texts.push_back(bytes);
+  field.missing.push_back(!present);
+}
+
+Field text(const char* name, bool present, const std::string& value) {
+  Field field(name, STRSXP);
+  addText(field, present, value);
+  return field;
+}
 
 Field text(const char* name, bool present, const std::wstring& value) {
   std::string bytes;
   present = present && wideToUtf8(value.data(), value.size(), bytes);
-  return Field{name, Field::Text, present, bytes, 0, 0};
-}
-
-Field text(const char* name, bool present, const std::string& value) {
-  return Field{name, Field::Text, present, value, 0, 0};
+  return text(name, present, bytes);
 }
 
 Field native(const char* name, const std::string& value) {
-  return Field{name, Field::Native, true, value, 0, 0};
-}
-
-Field integer(const char* name, bool present, int value) {
-  return Field{name, Field::Integer, present, std::string(), value, 0};
-}
-
-Field count(const char* name, long long value) {
-  return Field{name, Field::Count, value >= 0, std::string(), 0,
-               static_cast<double>(value)};
-}
-
-Field flag(const char* name, bool value) {
-  return Field{name, Field::Flag, true, std::string(), value ? 1 : 0, 0};
-}
-
-// Zero-based rows, one-based for R.
-Field rows(const char* name, const std::vector<long>& values) {
-  Field field{name, Field::Integers, true, std::string(), 0, 0};
-  for (long value : values) field.integers.push_back(static_cast<int>(value) + 1);
+  Field field = text(name, true, value);
+  field.encoding = CE_NATIVE;
   return field;
 }
 
 // UTF-8 texts; one that can't be converted is NA.
 Field texts(const char* name, const std::vector<std::wstring>& values) {
-  Field field{name, Field::Texts, true, std::string(), 0, 0};
+  Field field(name, STRSXP);
   for (const std::wstring& value : values) {
     std::string bytes;
-    field.texts.push_back(wideToUtf8(value.data(), value.size(), bytes)
-                              ? bytes
-                              : std::string(1, '\0'));
+    addText(field, wideToUtf8(value.data(), value.size(), bytes), bytes);
   }
   return field;
 }
 
+Field number(const char* name, SEXPTYPE type, bool present, double value) {
+  Field field(name, type);
+  const double missing = type == REALSXP ? NA_REAL : NA_INTEGER;
+  field.numbers.push_back(present ? value : missing);
+  return field;
+}
+
+Field integer(const char* name, bool present, int value) {
+  return number(name, INTSXP, present, value);
+}
+
+Field count(const char* name, long long value) {
+  return number(name, REALSXP, value >= 0, static_cast<double>(value));
+}
+
+Field flag(const char* name, bool value) {
+  return number(name, LGLSXP, true, value ? 1 : 0);
+}
+
+// Zero-based rows, one-based for R.
+Field rows(const char* name, const std::vector<long>& values) {
+  Field field(name, INTSXP);
+  for (long value : values) field.numbers.push_back(static_cast<int>(value) + 1);
+  return field;
+}
+
 SEXP fieldValue(const Field& field) {
-  switch (field.type) {
-    case Field::Text:
-    case Field::Native: {
-      if (!field.present) return Rf_ScalarString(NA_STRING);
-      const cetype_t encoding = field.type == Field::Text ? CE_UTF8 : CE_NATIVE;
-      return Rf_ScalarString(Rf_mkCharLenCE(
-          field.text.data(), static_cast<int>(field.text.size()), encoding));
+  const bool strings = field.type == STRSXP;
+  const std::size_t n = strings ? field.texts.size() : field.numbers.size();
+  SEXP made = PROTECT(Rf_allocVector(field.type, static_cast<R_xlen_t>(n)));
+  for (std::size_t i = 0; i < n; ++i) {
+    if (strings) {
+      const std::string& bytes = field.texts[i];
+      SET_STRING_ELT(made, static_cast<R_xlen_t>(i),
+                     field.missing[i]
+                         ? NA_STRING
+                         : Rf_mkCharLenCE(bytes.data(),
+                                          static_cast<int>(bytes.size()),
+                                          field.encoding));
+    } else if (field.type == REALSXP) {
+      REAL(made)[i] = field.numbers[i];
+    } else {
+      // Integers and flags alike: LOGICAL and INTEGER share their storage.
+      INTEGER(made)[i] = static_cast<int>(field.numbers[i]);
     }
-    case Field::Integer:
-      return Rf_ScalarInteger(field.present ? field.integer : NA_INTEGER);
-    case Field::Count:
-      return Rf_ScalarReal(field.present ? field.count : NA_REAL);
-    case Field::Integers: {
-      SEXP made = Rf_allocVector(INTSXP, static_cast<R_xlen_t>(field.integers.size()));
-      for (std::size_t i = 0; i < field.integers.size(); ++i)
-        INTEGER(made)[i] = field.integers[i];
-      return made;
-    }
-    case Field::Texts: {
-      SEXP made = PROTECT(Rf_allocVector(STRSXP, static_cast<R_xlen_t>(field.texts.size())));
-      for (std::size_t i = 0; i < field.texts.size(); ++i) {
-        const std::string& bytes = field.texts[i];
-        SET_STRING_ELT(made, static_cast<R_xlen_t>(i),
-                       bytes.size() == 1 && bytes[0] == '\0'
-                           ? NA_STRING
-                           : Rf_mkCharLenCE(bytes.data(), static_cast<int>(bytes.size()), CE_UTF8));
-      }
-      UNPROTECT(1);
-      return made;
-    }
-    default: return Rf_ScalarLogical(field.integer);
   }
+  UNPROTECT(1);
+  return made;
 }
 
 SEXP record(const std::vector<Field>& fields) {

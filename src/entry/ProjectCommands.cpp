@@ -1,7 +1,6 @@
 #include "entry/ProjectCommands.h"
 
 #include <iostream>
-#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -40,16 +39,6 @@ bool isDevice(const std::wstring& path) {
     return false;
   }
 }
-
-bool openInEngine(TavikResources& resources, std::wstring& projectPath) {
-  if (isDevice(projectPath)) return false;
-  int handle = 0;
-  if (resources.api->ProjectOpen(&projectPath[0], &handle) && handle != 0) {
-    resources.projectOpened(handle, projectPath);
-    return true;
-  }
-  return false;
-}
 }  // namespace
 
 bool LoadTavik(std::wstring libraryPath) {
@@ -70,7 +59,12 @@ bool OpenProject(std::wstring projectPath) {
   // Opening over an open project would leave it open in the engine and keep
   // its sets cached; close it the way CloseProject does.
   if (resources.projectOpen() && !resources.closeProject()) return false;
-  return openInEngine(resources, projectPath);
+  if (isDevice(projectPath)) return false;
+  int handle = 0;
+  if (!resources.api->ProjectOpen(&projectPath[0], &handle) || handle == 0)
+    return false;
+  resources.projectOpened(handle, projectPath);
+  return true;
 }
 
 bool LoadTavikAndOpenProject(std::wstring libraryPath,
@@ -87,7 +81,5 @@ bool CloseProject() {
 
 bool TestLoadedApi(std::wstring libraryPath) {
   checkPath(libraryPath, "library");
-  std::unique_ptr<Tavik::LoadedTavikAPI> api(
-      new Tavik::LoadedTavikAPI(libraryPath));
-  return api->loaded;
+  return Tavik::LoadedTavikAPI(libraryPath).loaded;
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/ITavik.h"
 
@@ -11,21 +12,22 @@ namespace Tavik {
 
 class BaseIdentifier {
  public:
-  BaseIdentifier(std::wstring name, std::wstring scope,
-                 std::shared_ptr<ITavik> api, int handle);
-  virtual ~BaseIdentifier();
+  BaseIdentifier(std::wstring name, std::shared_ptr<ITavik> api, int handle)
+      : name(std::move(name)), api(std::move(api)), handle(handle) {}
+  virtual ~BaseIdentifier() {
+    if (api && !projectIsClosed) api->IdentifierHandleDelete(handle);
+  }
   BaseIdentifier(const BaseIdentifier&) = delete;
   BaseIdentifier& operator=(const BaseIdentifier&) = delete;
 
   // While a project is open the handle is given back on destruction;
   // once it is closed the engine has already dropped it.
-  virtual void setProjectIsClosed(bool closed);
+  void setProjectIsClosed(bool closed) { projectIsClosed = closed; }
 
-  std::wstring name;
-  std::wstring scope;
+  std::wstring name;  // without its scope
   std::shared_ptr<ITavik> api;
   int handle;
-  bool projectIsClosed;
+  bool projectIsClosed = true;
 };
 
 }  // namespace Tavik

@@ -7,8 +7,8 @@ namespace Tavik {
 const volatile int IDataTable::kNeverDue = 0;
 
 void Checkpoint::check() {
-  passed += static_cast<double>(batch - left);
-  left = batch;
+  passed += static_cast<double>(kBatch - left);
+  left = kBatch;
   // The interrupt check never waits for the bar's timer.
   table.checkInterrupt();
   if (*due) {
@@ -17,10 +17,6 @@ void Checkpoint::check() {
     due = table.progressDue();
   }
 }
-
-void RestoringCheckpoint::step(std::size_t changed) { check(changed, false); }
-
-void RestoringCheckpoint::finish(std::size_t changed) { check(changed, true); }
 
 void RestoringCheckpoint::check(std::size_t changed, bool now) {
   try {

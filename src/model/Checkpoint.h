@@ -20,35 +20,22 @@ class Checkpoint {
   static constexpr long kBatch = 10000;
 
   // `total`: the steps the whole work takes, for the bar (negative when
-  // not known); `batch`: steps between two checks.
-  explicit Checkpoint(IDataTable& table, double total = -1,
-                      long batch = kBatch)
-      : table(table),
-        due(table.progressDue()),
-        batch(batch > 0 ? batch : kBatch),
-        left(this->batch),
-        total(total) {}
+  // not known).
+  explicit Checkpoint(IDataTable& table, double total = -1)
+      : table(table), due(table.progressDue()), total(total) {}
   // One step of work done; checks at the end of each batch.
   void step() {
     if (--left == 0) check();
-  }
-  // n steps done at once (a batch of rows).
-  void steps(long n) {
-    left -= n;
-    if (left <= 0) check();
   }
   // Checks now, whatever is left of the batch.
   void check();
   // The total learnt, or changed, once the work has begun.
   void expect(double steps) { total = steps; }
-  // Steps done so far.
-  double done() const { return passed + static_cast<double>(batch - left); }
 
  private:
   IDataTable& table;
   const volatile int* due;
-  long batch;
-  long left;
+  long left = kBatch;
   double passed = 0;
   double total;
 };
@@ -63,8 +50,8 @@ class RestoringCheckpoint {
   RestoringCheckpoint(Checkpoint& checkpoint, IdentifierSnapshot& snapshot)
       : checkpoint(checkpoint), snapshot(snapshot) {}
   // `changed` rows have been written so far.
-  void step(std::size_t changed);
-  void finish(std::size_t changed);
+  void step(std::size_t changed) { check(changed, false); }
+  void finish(std::size_t changed) { check(changed, true); }
 
  private:
   void check(std::size_t changed, bool now);

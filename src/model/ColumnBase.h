@@ -5,8 +5,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
-#include "engine/TavikContract.h"
 #include "model/IValueConvertor.h"
 #include "model/ValueType.h"
 
@@ -14,10 +14,18 @@ namespace Tavik {
 
 class ColumnBase {
  public:
-  virtual ~ColumnBase() {}
-  virtual std::wstring getName() const = 0;
-  virtual ValueType getType() const = 0;
-  virtual std::shared_ptr<IValueConvertor> getConvertor() const = 0;
+  ColumnBase(std::wstring name, ValueType type,
+             std::shared_ptr<IValueConvertor> convertor)
+      : name(std::move(name)), type(type), convertor(std::move(convertor)) {}
+
+  std::wstring getName() const { return name; }
+  ValueType getType() const { return type; }
+  std::shared_ptr<IValueConvertor> getConvertor() const { return convertor; }
+
+ private:
+  std::wstring name;
+  ValueType type;
+  std::shared_ptr<IValueConvertor> convertor;
 };
 
 }  // namespace Tavik

@@ -46,8 +46,6 @@ class FlatMap {
     mask = 0;
   }
 
-  std::size_t size() const { return count; }
-
  private:
   struct Slot {
     K key{};

@@ -2,6 +2,7 @@
 #ifndef TAVIK4R_MODEL_IVALUE_H
 #define TAVIK4R_MODEL_IVALUE_H
 
+#include "model/CellBatch.h"
 #include "model/Value.h"
 #include "model/ValueType.h"
 
@@ -11,7 +12,8 @@ class IValue {
  public:
   virtual ~IValue() {}
   virtual void setupValueType(const ValueType& type) = 0;
-  virtual void addValue(Value& value) = 0;
+  // The value read: a batch of one cell.
+  virtual void addValue(const CellBatch& cell) = 0;
   virtual void getValue(Value& value) = 0;
 };
 

@@ -3,9 +3,8 @@
 #ifndef TAVIK4R_MODEL_IVALUECONVERTOR_H
 #define TAVIK4R_MODEL_IVALUECONVERTOR_H
 
-#include <vector>
-
 #include <cstddef>
+#include <vector>
 
 #include "engine/TavikContract.h"
 #include "model/CellBatch.h"
@@ -29,11 +28,19 @@ class IValueConvertor {
   // Converts a cell into an element number (index) or a value record
   // without adding anything to a set: true when done; false when the label
   // is missing and was noted in pending, to be converted again once the
-  // set has gained it.
+  // set has gained it. Plain values are never missing.
   virtual bool checkTavikIndex(const Value& cell, PendingElements& pending,
-                               int& element);
+                               int& element) {
+    std::vector<int> scratch;
+    assignTavikIndex(cell, scratch);
+    if (!scratch.empty()) element = scratch.front();
+    return true;
+  }
   virtual bool checkTavikValue(const Value& cell, PendingElements& pending,
-                               tagTavikValueW& record);
+                               tagTavikValueW& record) {
+    assignTavikValue(cell, record);
+    return true;
+  }
 
   // Reading in batches: the cells of rows elements (stride apart) or
   // value records, each convertor writing its own kind of cell.

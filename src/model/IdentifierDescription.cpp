@@ -7,17 +7,12 @@ namespace Tavik {
 
 namespace {
 
-const int kIndexType = TAVIK_TYPE_INDEX;
-
 bool isSetType(int type) {
   return type == TAVIK_TYPE_ROOT_SET || type == TAVIK_TYPE_SUBSET;
 }
 
 std::wstring nameOf(TavikSpace& space, int handle) {
-  std::wstring name;
-  std::wstring scope;
-  TavikSpace::splitName(space.getAttributeName(handle), name, scope);
-  return name;
+  return TavikSpace::shortName(space.getAttributeName(handle));
 }
 
 // The name of the set's root set (the set's own, for a root set).
@@ -31,7 +26,7 @@ std::wstring rootOf(TavikSpace& space, int setHandle) {
 // The set an entry of a declaration domain runs over: the entry itself, or
 // the one set of an index. Its handle is the caller's to keep.
 int setOfEntry(TavikSpace& space, int entry, HandleGuard& inner) {
-  if (space.getAttributeType(entry) != kIndexType) return entry;
+  if (space.getAttributeType(entry) != TAVIK_TYPE_INDEX) return entry;
   inner = space.setOfIndex(entry);
   return inner.get();
 }
@@ -85,16 +80,15 @@ IdentifierDescription describeIdentifier(TavikSpace& space,
   HandleGuard identifier(api, handle);
 
   description.fullName = space.getAttributeName(handle);
-  std::wstring scope;
-  TavikSpace::splitName(description.fullName, description.name, scope);
+  description.name = TavikSpace::shortName(description.fullName);
   description.type = space.getAttributeType(handle);
   description.dimension = space.getAttributeDimension(handle);
 
   int count = -1;
-  if (isSetType(description.type) || description.type == kIndexType) {
+  if (isSetType(description.type) || description.type == TAVIK_TYPE_INDEX) {
     // A set, or an index over a set: the set's own elements.
     HandleGuard inner;
-    const int setHandle = description.type == kIndexType
+    const int setHandle = description.type == TAVIK_TYPE_INDEX
                               ? setOfEntry(space, handle, inner)
                               : handle;
     addSet(space, setHandle, description);

@@ -22,7 +22,6 @@ namespace Tavik {
 class IDataTable;
 class IReadTable;
 class IValue;
-class IValueConvertor;
 class IdentifierSnapshot;
 class TupleIndex;
 class WholeText;
@@ -31,14 +30,12 @@ class MultiDimIdentifier : public BaseIdentifier {
  public:
   enum StorageType : int { String = 0, Integer = 1, Double = 2, Element = 3 };
 
-  MultiDimIdentifier(std::wstring name, std::wstring scope,
-                     std::shared_ptr<ITavik> api, int handle,
+  MultiDimIdentifier(std::wstring name, std::shared_ptr<ITavik> api,
+                     int handle,
                      std::vector<std::shared_ptr<SetIdentifier>> domain,
                      StorageType storageType,
                      std::shared_ptr<SetIdentifier> rangeSet);
-  ~MultiDimIdentifier() override;
 
-  void setupColumns();
   // With LabelForm::SetCodes, the columns of label sets are integer
   // columns of codes.
   void setupTableColumns(IDataTable* table, LabelForm form = LabelForm::Text);

@@ -132,16 +132,8 @@ void MultiDimIdentifier::storeScalarTo(IValue& value) {
   convertor->beginRead(LabelForm::Text);
   CellBatch cells;
   convertor->readValues(&record, 1, cells);
-  const ValueType type = valueColumn->getType();
-  Value cell;
-  if (type == ValueType::Double)
-    cell.dbl = &cells.doubles[0];
-  else if (type == ValueType::Integer)
-    cell.integer = &cells.integers[0];
-  else
-    cell.str = cells.texts[0];
-  value.setupValueType(type);
-  value.addValue(cell);
+  value.setupValueType(valueColumn->getType());
+  value.addValue(cells);
 }
 
 }  // namespace Tavik

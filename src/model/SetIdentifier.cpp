@@ -33,14 +33,13 @@ std::size_t growthLimit(std::size_t size) {
 
 wchar_t SetIdentifier::buf[300];
 
-SetIdentifier::SetIdentifier(std::wstring name, std::wstring scope,
-                             std::shared_ptr<ITavik> api, int handle,
-                             SetElementType elementType)
-    : BaseIdentifier(std::move(name), std::move(scope), std::move(api), handle),
+SetIdentifier::SetIdentifier(std::wstring name, std::shared_ptr<ITavik> api,
+                             int handle, SetElementType elementType)
+    : BaseIdentifier(std::move(name), std::move(api), handle),
       elementType(elementType),
       firstElement(-1),
       cardinality(-1) {
-  nameRecord.Length = 300;
+  tagTavikStringW nameRecord;
   nameRecord.String = buf;
   if (!this->api->ValueCard(handle, &cardinality))
     throw TavikException("SetIdentifier::ctor::ValueCard", this->api);
@@ -92,8 +91,6 @@ std::wstring SetIdentifier::wholeLabel(int element) {
       "A label of set " + w2a(name)));
 }
 
-SetIdentifier::~SetIdentifier() {}
-
 void SetIdentifier::storeLabel(int element, const std::wstring& label) {
   const int offset = offsetOf(element, firstElement);
   auto entry = elements.insert_or_assign(label, offset).first;
@@ -142,21 +139,15 @@ bool SetIdentifier::findElement(const std::wstring& label, int& element) const {
   return true;
 }
 
-const wchar_t* SetIdentifier::findLabel(int element) const {
+const wchar_t* SetIdentifier::labelOf(int element) const {
   const int offset = offsetOf(element, firstElement);
   if (offset >= 0 && static_cast<std::size_t>(offset) < labels.size() &&
       labels[offset] != nullptr)
     return labels[offset];
   auto sparse = sparseLabels.find(element);
-  return sparse == sparseLabels.end() ? nullptr : sparse->second;
-}
-
-const wchar_t* SetIdentifier::labelOf(int element) const {
-  const wchar_t* label = findLabel(element);
-  if (label == nullptr)
-    throw TavikException("Couldn't find set element number " +
-                         std::to_string(element) + " in Set " + w2a(name));
-  return label;
+  if (sparse != sparseLabels.end()) return sparse->second;
+  throw TavikException("Couldn't find set element number " +
+                       std::to_string(element) + " in Set " + w2a(name));
 }
 
 void SetIdentifier::throwMissingLabel(const std::wstring& label) const {

@@ -17,10 +17,8 @@ class SetIdentifier : public BaseIdentifier {
  public:
   enum SetElementType : int { String = 0, Integer = 1 };
 
-  SetIdentifier(std::wstring name, std::wstring scope,
-                std::shared_ptr<ITavik> api, int handle,
+  SetIdentifier(std::wstring name, std::shared_ptr<ITavik> api, int handle,
                 SetElementType elementType);
-  ~SetIdentifier() override;
 
   // Element number of label; a missing label is added to the set first
   // when the set adds missing labels. Throws when the label can't be had.
@@ -37,9 +35,8 @@ class SetIdentifier : public BaseIdentifier {
 
   // Element number of label without adding anything; false when missing.
   bool findElement(const std::wstring& label, int& element) const;
-  // Label of an element number; null when the set has no such element.
-  const wchar_t* findLabel(int element) const;
-  // The same, throwing a TavikException naming the number and the set.
+  // Label of an element number; throws a TavikException naming the number
+  // and the set when the set has no such element.
   const wchar_t* labelOf(int element) const;
   // The element numbers in the engine's ordinal order, added ones last.
   const std::vector<int>& ordinalElements() const { return ordered; }
@@ -47,7 +44,6 @@ class SetIdentifier : public BaseIdentifier {
   [[noreturn]] void throwMissingLabel(const std::wstring& label) const;
 
   SetElementType elementType;
-  tagTavikStringW nameRecord;
   std::vector<const wchar_t*> labels;
   std::map<std::wstring, int> elements;
   int firstElement;

@@ -4,16 +4,17 @@
 #define TAVIK4R_MODEL_STANDARDCONVERTOR_H
 
 #include <stdexcept>
-#include <string>
 #include <vector>
 
 #include "model/IValueConvertor.h"
+#include "model/ValueType.h"
 
 namespace Tavik {
 
-template <typename T>
 class StandardConvertor : public IValueConvertor {
  public:
+  explicit StandardConvertor(ValueType type) : type(type) {}
+
   // Dimensions always run over sets, so plain values are never indices.
   void assignTavikIndex(const Value& cell, std::vector<int>& tuple) override {
     throw std::runtime_error("3should not reach");
@@ -24,26 +25,10 @@ class StandardConvertor : public IValueConvertor {
   }
   void readValues(const tagTavikValueW* records, std::size_t rows,
                   CellBatch& cells) override;
-};
 
-template <>
-void StandardConvertor<double>::readValues(const tagTavikValueW* records,
-                                           std::size_t rows, CellBatch& cells);
-template <>
-void StandardConvertor<int>::readValues(const tagTavikValueW* records,
-                                        std::size_t rows, CellBatch& cells);
-template <>
-void StandardConvertor<std::wstring>::readValues(
-    const tagTavikValueW* records, std::size_t rows, CellBatch& cells);
-template <>
-void StandardConvertor<double>::assignTavikValue(const Value& cell,
-                                                 tagTavikValueW& record);
-template <>
-void StandardConvertor<int>::assignTavikValue(const Value& cell,
-                                              tagTavikValueW& record);
-template <>
-void StandardConvertor<std::wstring>::assignTavikValue(const Value& cell,
-                                                       tagTavikValueW& record);
+ private:
+  ValueType type;
+};
 
 }  // namespace Tavik
 

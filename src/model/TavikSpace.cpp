@@ -89,16 +89,9 @@ std::vector<int> TavikSpace::getAttributeDeclarationDomain(int handle) {
   return domain;
 }
 
-void TavikSpace::splitName(const std::wstring& fullName, std::wstring& name,
-                           std::wstring& scope) {
+std::wstring TavikSpace::shortName(const std::wstring& fullName) {
   const std::size_t at = fullName.rfind(L"::");
-  if (at == std::wstring::npos) {
-    name = fullName;
-    scope.clear();
-    return;
-  }
-  name = fullName.substr(at + 2);
-  scope = fullName.substr(0, at);
+  return at == std::wstring::npos ? fullName : fullName.substr(at + 2);
 }
 
 }  // namespace Tavik

@@ -35,14 +35,16 @@ class TavikSpace {
   // The handle of the one set an index runs over, guarded.
   HandleGuard setOfIndex(int index);
 
-  // Splits a full name at its last "::" into name and scope.
-  static void splitName(const std::wstring& fullName, std::wstring& name,
-                        std::wstring& scope);
+  // A full name without its scope: what follows its last "::".
+  static std::wstring shortName(const std::wstring& fullName);
 
   // The set whose handle `owned` holds: the cached one, or one made now and
   // cached. The handle goes to a set made from it, else back to the engine.
   std::shared_ptr<SetIdentifier> cachedSet(HandleGuard owned);
   std::shared_ptr<SetIdentifier> createSetIdentifier(int setHandle);
+  // The cached set of that name, or of the set an index of that name runs
+  // over; throws when the name is no set or index.
+  std::shared_ptr<SetIdentifier> setNamed(const std::wstring& name);
   std::shared_ptr<MultiDimIdentifier> createMultiDimIdentifier(
       std::wstring identifierName);
 

@@ -9,12 +9,6 @@
 
 namespace Tavik {
 
-namespace {
-
-const int kIndexType = TAVIK_TYPE_INDEX;
-
-}  // namespace
-
 std::shared_ptr<SetIdentifier> TavikSpace::cachedSet(HandleGuard owned) {
   const int setHandle = owned.get();
   const std::wstring key = getAttributeName(setHandle);
@@ -29,9 +23,7 @@ std::shared_ptr<SetIdentifier> TavikSpace::cachedSet(HandleGuard owned) {
 
 std::shared_ptr<SetIdentifier> TavikSpace::createSetIdentifier(int setHandle) {
   const std::wstring fullName = getAttributeName(setHandle);
-  std::wstring name;
-  std::wstring scope;
-  splitName(fullName, name, scope);
+  const std::wstring name = shortName(fullName);
 
   const int type = getAttributeType(setHandle);
   if (type != TAVIK_TYPE_ROOT_SET && type != TAVIK_TYPE_SUBSET)
@@ -42,17 +34,24 @@ std::shared_ptr<SetIdentifier> TavikSpace::createSetIdentifier(int setHandle) {
   std::vector<HandleGuard> rootHandles;
   for (int root : roots) rootHandles.emplace_back(api, root);
   if (roots.size() > 1) throw std::runtime_error("too many root sets");
-  std::wstring rootName = name;
-  if (roots.size() == 1) {
-    std::wstring rootScope;
-    splitName(getAttributeName(roots[0]), rootName, rootScope);
-  }
+  const std::wstring rootName =
+      roots.empty() ? name : shortName(getAttributeName(roots[0]));
   const SetIdentifier::SetElementType elementType =
       rootName == L"Integers" ? SetIdentifier::Integer : SetIdentifier::String;
   rootHandles.clear();
 
-  return std::make_shared<SetIdentifier>(name, scope, api, setHandle,
-                                         elementType);
+  return std::make_shared<SetIdentifier>(name, api, setHandle, elementType);
+}
+
+std::shared_ptr<SetIdentifier> TavikSpace::setNamed(const std::wstring& name) {
+  const int handle = createIdentifierHandle(name);
+  HandleGuard identifier(api, handle);
+  const int type = getAttributeType(handle);
+  // An index's own handle goes back when `identifier` does.
+  if (type == TAVIK_TYPE_INDEX) return cachedSet(setOfIndex(handle));
+  if (type != TAVIK_TYPE_ROOT_SET && type != TAVIK_TYPE_SUBSET)
+    throw std::runtime_error(w2a(L"'" + name + L"' is not a set"));
+  return cachedSet(std::move(identifier));
 }
 
 int TavikSpace::createIdentifierHandle(const std::wstring& identifierName) {
@@ -81,9 +80,7 @@ std::shared_ptr<MultiDimIdentifier> TavikSpace::createMultiDimIdentifier(
   // object ends up owning it, the failures included.
   HandleGuard identifierHandle(api, handle);
 
-  std::wstring name;
-  std::wstring scope;
-  splitName(getAttributeName(handle), name, scope);
+  const std::wstring name = shortName(getAttributeName(handle));
 
   std::shared_ptr<SetIdentifier> rangeSet;
   MultiDimIdentifier::StorageType storage;
@@ -112,7 +109,7 @@ std::shared_ptr<MultiDimIdentifier> TavikSpace::createMultiDimIdentifier(
     const int entry = entries[k];
     // An index hands over the handle of the set it runs over; the index's
     // own handle goes back.
-    HandleGuard setHandle = getAttributeType(entry) == kIndexType
+    HandleGuard setHandle = getAttributeType(entry) == TAVIK_TYPE_INDEX
                                 ? setOfIndex(entry)
                                 : std::move(entryHandles[k]);
     domain.push_back(cachedSet(std::move(setHandle)));
@@ -120,7 +117,7 @@ std::shared_ptr<MultiDimIdentifier> TavikSpace::createMultiDimIdentifier(
   }
 
   auto identifier = std::make_shared<MultiDimIdentifier>(
-      name, scope, api, handle, std::move(domain), storage, rangeSet);
+      name, api, handle, std::move(domain), storage, rangeSet);
   identifierHandle.release();
   // It lives for one command, with the project open: its handle goes back
   // to the engine with it instead of piling up until the project closes.

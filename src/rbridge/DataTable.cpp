@@ -1,8 +1,5 @@
 #include "model/DataTable.h"
 
-#include <stdexcept>
-
-#include "engine/TextConversion.h"
 #include "rbridge/ProgressBar.h"
 #include "rbridge/RGuard.h"
 

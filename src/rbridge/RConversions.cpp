@@ -82,17 +82,22 @@ SEXP columnAt(const Rcpp::DataFrame& frame, int index) {
   return VECTOR_ELT(x, index);
 }
 
-Rcpp::DataFrame frameOfColumns(Rcpp::List& list) {
-  SEXP columns = list;
+Rcpp::DataFrame frameOfColumns(const std::vector<SEXP>& columns,
+                               const std::vector<std::string>& names) {
   SEXP frame = guardR([&] {
-    const R_xlen_t width = Rf_xlength(columns);
-    const R_xlen_t rows = width > 0 ? Rf_xlength(VECTOR_ELT(columns, 0)) : 0;
-    SEXP made = PROTECT(Rf_shallow_duplicate(columns));
-    SEXP names = Rf_getAttrib(made, R_NamesSymbol);
-    if (names == R_NilValue) names = Rf_allocVector(STRSXP, 0);
-    PROTECT(names);
+    const R_xlen_t width = static_cast<R_xlen_t>(columns.size());
+    const R_xlen_t rows = width > 0 ? Rf_xlength(columns[0]) : 0;
+    SEXP made = PROTECT(Rf_allocVector(VECSXP, width));
+    SEXP given = PROTECT(Rf_allocVector(STRSXP, width));
+    for (R_xlen_t i = 0; i < width; ++i) {
+      SET_VECTOR_ELT(made, i, columns[i]);
+      SET_STRING_ELT(given, i,
+                     Rf_mkCharLenCE(names[i].data(),
+                                    static_cast<int>(names[i].size()),
+                                    CE_UTF8));
+    }
     SEXP unique = PROTECT(Rf_ScalarLogical(TRUE));
-    SEXP repair = PROTECT(Rf_lang3(Rf_install("make.names"), names, unique));
+    SEXP repair = PROTECT(Rf_lang3(Rf_install("make.names"), given, unique));
     SET_TAG(CDDR(repair), Rf_install("unique"));
     Rf_setAttrib(made, R_NamesSymbol, Rf_eval(repair, R_BaseEnv));
     SEXP rowNames;
@@ -109,33 +114,6 @@ Rcpp::DataFrame frameOfColumns(Rcpp::List& list) {
     return made;
   });
   return Rcpp::DataFrame(frame);
-}
-
-void appendColumn(Rcpp::List& list, Rcpp::CharacterVector& names, SEXP column,
-                  const std::string& name) {
-  SEXP oldList = list;
-  SEXP oldNames = names;
-  SEXP grownNames = R_NilValue;
-  SEXP grownList = guardR([&] {
-    const R_xlen_t n = Rf_xlength(oldList);
-    SEXP made = PROTECT(Rf_allocVector(VECSXP, n + 1));
-    SEXP madeNames = PROTECT(Rf_allocVector(STRSXP, n + 1));
-    for (R_xlen_t i = 0; i < n; ++i) {
-      SET_VECTOR_ELT(made, i, VECTOR_ELT(oldList, i));
-      SET_STRING_ELT(madeNames, i, STRING_ELT(oldNames, i));
-    }
-    SET_VECTOR_ELT(made, n, column);
-    SET_STRING_ELT(
-        madeNames, n,
-        Rf_mkCharLenCE(name.data(), static_cast<int>(name.size()), CE_UTF8));
-    // The names travel inside the list until both are kept.
-    Rf_setAttrib(made, R_NamesSymbol, madeNames);
-    grownNames = madeNames;
-    UNPROTECT(2);
-    return made;
-  });
-  list = grownList;
-  names = grownNames;
 }
 
 }  // namespace R

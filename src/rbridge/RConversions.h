@@ -7,6 +7,7 @@
 #include <Rcpp.h>
 
 #include <string>
+#include <vector>
 
 namespace R {
 
@@ -25,14 +26,12 @@ R_xlen_t rowsOf(SEXP column);
 // The data-frame column at position index; a frame without it is out of
 // bounds.
 SEXP columnAt(const Rcpp::DataFrame& frame, int index);
-// The data frame as.data.frame makes of a named list of columns of equal
-// length (names made syntactic and unique, compact row names), made
-// without the R-level call, which walks every row.
-Rcpp::DataFrame frameOfColumns(Rcpp::List& list);
-// Appends column to list and its name (UTF-8) to names; the list also
-// carries the names as its names attribute.
-void appendColumn(Rcpp::List& list, Rcpp::CharacterVector& names, SEXP column,
-                  const std::string& name);
+// The data frame as.data.frame makes of columns of equal length with their
+// names (UTF-8): names made syntactic and unique, compact row names; made
+// without the R-level call, which walks every row. The columns are the
+// caller's to protect.
+Rcpp::DataFrame frameOfColumns(const std::vector<SEXP>& columns,
+                               const std::vector<std::string>& names);
 
 }  // namespace R
 

@@ -83,17 +83,15 @@ void ReadTable::makeFactor(SEXP column,
   });
 }
 
+// The collectors keep their vectors, so the columns stay protected until
+// the frame holds them.
 Rcpp::DataFrame ReadTable::createDataFrame() {
-  Rcpp::List list(guardR([] { return Rf_allocVector(VECSXP, 0); }));
-  Rcpp::CharacterVector columnNames(
-      guardR([] { return Rf_allocVector(STRSXP, 0); }));
-  // Each append leaves the names on the list as well.
+  std::vector<SEXP> columns;
   for (std::size_t i = 0; i < collectors.size(); ++i) {
-    SEXP column = collectors[i]->finish();
-    if (coded[i]) makeFactor(column, levels[i]);
-    appendColumn(list, columnNames, column, names[i]);
+    columns.push_back(collectors[i]->finish());
+    if (coded[i]) makeFactor(columns.back(), levels[i]);
   }
-  return frameOfColumns(list);
+  return frameOfColumns(columns, names);
 }
 
 }  // namespace R

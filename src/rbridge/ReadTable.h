@@ -15,7 +15,6 @@ namespace R {
 
 class ReadTable : public Tavik::IReadTable {
  public:
-  ReadTable() {}
   void setupColumns(const std::vector<std::wstring>& names,
                     const std::vector<Tavik::ValueType>& types) override;
   void addBatch(const std::vector<Tavik::CellBatch>& columns) override;

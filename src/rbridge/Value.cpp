@@ -9,9 +9,6 @@
 namespace R {
 
 void Value::setupValueType(const Tavik::ValueType& valueType) {
-  const int code = static_cast<int>(valueType);
-  if (code < 0 || code > 2)
-    throw std::runtime_error("setupColumn: unexpected type");
   type = valueType;
   typeSet = true;
 }
@@ -20,16 +17,8 @@ void Value::requireType() const {
   if (!typeSet) throw std::logic_error("The value's type is not set up");
 }
 
-void Value::addValue(Tavik::Value& value) {
+void Value::addValue(const Tavik::CellBatch& cell) {
   requireType();
-  Tavik::CellBatch cell;
-  cell.rows = 1;
-  if (type == Tavik::ValueType::Double)
-    cell.doubles[0] = *value.dbl;
-  else if (type == Tavik::ValueType::Integer)
-    cell.integers[0] = *value.integer;
-  else
-    cell.texts[0] = value.str;
   read = ColumnCollector::make(type, "Value");
   read->append(cell);
 }

@@ -15,13 +15,11 @@ namespace R {
 
 class Value : public Tavik::IValue {
  public:
-  Value() : source(nullptr) {}
   // source is kept alive by the caller for the holder's lifetime.
-  explicit Value(SEXP source) : source(source) {}
-  ~Value() override {}
+  explicit Value(SEXP source = nullptr) : source(source) {}
 
   void setupValueType(const Tavik::ValueType& type) override;
-  void addValue(Tavik::Value& value) override;
+  void addValue(const Tavik::CellBatch& cell) override;
   void getValue(Tavik::Value& value) override;
   SEXP createSExpr();
 
