@@ -5,6 +5,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -43,20 +47,50 @@ bool isSurrogate(unsigned long c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 namespace {
 
-// Eight bytes at a time while none has its high bit set: runs of ASCII are
-// the common case.
-inline bool asciiWord(const unsigned char* s, std::size_t i,
-                      std::size_t length) {
-  if (length - i < 8) return false;
+const std::uint64_t kHighBits = 0x8080808080808080ull;
+
+// Where the run of ASCII bytes that starts at s[i] ends: eight bytes at a
+// time, as runs of ASCII are the common case; the last few in one word that
+// ends where the text ends, so no read goes past it.
+inline std::size_t asciiRunEnd(const unsigned char* s, std::size_t i,
+                               std::size_t length) {
   std::uint64_t word;
-  std::memcpy(&word, s + i, 8);
-  return (word & 0x8080808080808080ull) == 0;
+  for (; length - i >= 8; i += 8) {
+    std::memcpy(&word, s + i, 8);
+    if ((word & kHighBits) != 0) break;
+  }
+  if (length - i < 8 && length >= 8 && i < length) {
+    std::memcpy(&word, s + length - 8, 8);
+    if ((word & kHighBits) == 0) return length;
+  }
+  while (i < length && s[i] < 0x80) ++i;
+  return i;
 }
 
-// The code point of the sequence that starts at s[i], a byte past ASCII;
-// i moves past it. False when the bytes there are not UTF-8.
-bool decodeSequence(const unsigned char* s, std::size_t length,
-                    std::size_t& i, unsigned long& c) {
+// Eight ASCII bytes as eight wide characters.
+inline void widenAscii8(const unsigned char* s, wchar_t* to) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i units =
+      _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s)),
+                        zero);
+  if (sizeof(wchar_t) == 2) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), units);
+  } else {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
+                     _mm_unpacklo_epi16(units, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4),
+                     _mm_unpackhi_epi16(units, zero));
+  }
+#else
+  for (int k = 0; k < 8; ++k) to[k] = static_cast<wchar_t>(s[k]);
+#endif
+}
+
+// The code point of the sequence that starts at s[i], a byte past ASCII,
+// and how many bytes it takes; 0 when the bytes there are not UTF-8.
+inline std::size_t decodeSequence(const unsigned char* s, std::size_t length,
+                                  std::size_t i, unsigned long& c) {
   const unsigned char lead = s[i];
   std::size_t extra;
   if (lead >= 0xC2 && lead <= 0xDF) {
@@ -69,21 +103,20 @@ bool decodeSequence(const unsigned char* s, std::size_t length,
     extra = 3;
     c = lead & 0x07;
   } else {
-    return false;
+    return 0;
   }
-  if (length - i <= extra) return false;
+  if (length - i <= extra) return 0;
   for (std::size_t k = 1; k <= extra; ++k) {
     const unsigned char next = s[i + k];
-    if ((next & 0xC0) != 0x80) return false;
+    if ((next & 0xC0) != 0x80) return 0;
     c = (c << 6) | (next & 0x3F);
   }
   // Overlong forms, surrogates and numbers past U+10FFFF are not UTF-8.
   const unsigned long smallest = extra == 1   ? 0x80
                                  : extra == 2 ? 0x800
                                               : 0x10000;
-  if (c < smallest || c > kMaxCodePoint || isSurrogate(c)) return false;
-  i += extra + 1;
-  return true;
+  if (c < smallest || c > kMaxCodePoint || isSurrogate(c)) return 0;
+  return extra + 1;
 }
 
 }  // namespace
@@ -94,15 +127,14 @@ bool utf8ToWide(const char* bytes, std::size_t length, wchar_t* out,
   const unsigned char* s = reinterpret_cast<const unsigned char*>(bytes);
   std::size_t i = 0;
   while (i < length) {
-    while (asciiWord(s, i, length)) {
-      for (int k = 0; k < 8; ++k) to[k] = static_cast<wchar_t>(s[i + k]);
-      to += 8;
-      i += 8;
-    }
-    while (i < length && s[i] < 0x80) *to++ = static_cast<wchar_t>(s[i++]);
+    const std::size_t end = asciiRunEnd(s, i, length);
+    for (; end - i >= 8; i += 8, to += 8) widenAscii8(s + i, to);
+    for (; i < end; ++i) *to++ = static_cast<wchar_t>(s[i]);
     if (i == length) break;
     unsigned long c;
-    if (!decodeSequence(s, length, i, c)) return false;
+    const std::size_t taken = decodeSequence(s, length, i, c);
+    if (taken == 0) return false;
+    i += taken;
     if (sizeof(wchar_t) >= 4 || c < 0x10000) {
       *to++ = static_cast<wchar_t>(c);
     } else {
@@ -120,11 +152,12 @@ bool isUtf8(const char* bytes, std::size_t length) {
   const unsigned char* s = reinterpret_cast<const unsigned char*>(bytes);
   std::size_t i = 0;
   while (i < length) {
-    while (asciiWord(s, i, length)) i += 8;
-    while (i < length && s[i] < 0x80) ++i;
+    i = asciiRunEnd(s, i, length);
     if (i == length) break;
     unsigned long c;
-    if (!decodeSequence(s, length, i, c)) return false;
+    const std::size_t taken = decodeSequence(s, length, i, c);
+    if (taken == 0) return false;
+    i += taken;
   }
   return true;
 }
@@ -138,10 +171,9 @@ bool utf8ToWide(const char* bytes, std::size_t length, std::wstring& out) {
   return true;
 }
 
-bool wideToUtf8(const wchar_t* text, std::size_t length, std::string& out) {
-  // At most four bytes per wide character (three per UTF-16 unit).
-  out.resize(length * 4);
-  char* to = &out[0];
+bool wideToUtf8(const wchar_t* text, std::size_t length, char* out,
+                std::size_t& written) {
+  char* to = out;
   for (std::size_t i = 0; i < length; ++i) {
     unsigned long c = static_cast<unsigned long>(text[i]);
     if (sizeof(wchar_t) < 4) c &= 0xFFFF;
@@ -171,7 +203,16 @@ bool wideToUtf8(const wchar_t* text, std::size_t length, std::string& out) {
     }
     *to++ = static_cast<char>(0x80 | (c & 0x3F));
   }
-  out.resize(static_cast<std::size_t>(to - out.data()));
+  written = static_cast<std::size_t>(to - out);
+  return true;
+}
+
+bool wideToUtf8(const wchar_t* text, std::size_t length, std::string& out) {
+  // At most four bytes per wide character (three per UTF-16 unit).
+  out.resize(length * 4);
+  std::size_t written = 0;
+  if (!wideToUtf8(text, length, &out[0], written)) return false;
+  out.resize(written);
   return true;
 }
 

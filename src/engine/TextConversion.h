@@ -23,6 +23,10 @@ bool isUtf8(const char* bytes, std::size_t length);
 // Replaces out by the UTF-8 form of length wide characters; false when the
 // text is not valid Unicode (a lone surrogate, a number past U+10FFFF).
 bool wideToUtf8(const wchar_t* text, std::size_t length, std::string& out);
+// The same into out, which has room for four bytes per wide character;
+// written tells how many it holds (no zero is added).
+bool wideToUtf8(const wchar_t* text, std::size_t length, char* out,
+                std::size_t& written);
 // The UTF-8 form of a text the engine gave, or a std::runtime_error that
 // says what it was ("A label") is not valid Unicode.
 std::string engineTextToUtf8(const wchar_t* text, std::size_t length,

@@ -14,6 +14,8 @@ namespace Tavik {
 namespace {
 
 const int kTextBuffer = 256;
+// Wide characters per block of kept texts.
+const std::size_t kTextBlock = std::size_t(1) << 18;
 
 }  // namespace
 
@@ -24,17 +26,33 @@ IdentifierSnapshot::IdentifierSnapshot(std::shared_ptr<ITavik> api, int handle,
       dimension(dimension),
       valueKind(kind) {}
 
-void IdentifierSnapshot::keepText(const wchar_t* text) {
-  starts.push_back(chars.size());
-  chars.insert(chars.end(), text, text + std::wcslen(text) + 1);
+void IdentifierSnapshot::keepText(const wchar_t* text, std::size_t length) {
+  if (blockRoom <= length) {
+    blockRoom = std::max(kTextBlock, length + 1);
+    blocks.emplace_back(new wchar_t[blockRoom]);
+    blockFree = blocks.back().get();
+  }
+  std::wmemcpy(blockFree, text, length);
+  blockFree[length] = L'\0';
+  texts.push_back(blockFree);
+  blockFree += length + 1;
+  blockRoom -= length + 1;
 }
 
 // A text that filled the buffer is asked for again by its tuple (null: the
-// scalar), whole.
+// scalar), whole; length is the text's.
 const wchar_t* IdentifierSnapshot::wholeText(const char* context, int* tuple,
-                                             const wchar_t* buffer) {
-  if (!filledToEnd(buffer, kTextBuffer)) return buffer;
-  return whole.readValue(api, handle, tuple, kTextBuffer, context, "A value");
+                                             const wchar_t* buffer,
+                                             std::size_t& length) {
+  const wchar_t* end = std::wmemchr(buffer, L'\0', kTextBuffer - 1);
+  if (end != nullptr) {
+    length = static_cast<std::size_t>(end - buffer);
+    return buffer;
+  }
+  const wchar_t* text =
+      whole.readValue(api, handle, tuple, kTextBuffer, context, "A value");
+  length = std::wcslen(text);
+  return text;
 }
 
 // Keeps the value the engine just put in record (and buffer) as value k.
@@ -44,10 +62,13 @@ void IdentifierSnapshot::keepValue(std::size_t k, int* tuple,
   switch (valueKind) {
     case Numbers: numbers[k] = record.Double; break;
     case Integers: integers[k] = record.Int; break;
-    case Texts:
+    case Texts: {
       buffer[kTextBuffer - 1] = L'\0';
-      keepText(wholeText(context, tuple, buffer));
+      std::size_t length = 0;
+      const wchar_t* text = wholeText(context, tuple, buffer, length);
+      keepText(text, length);
       break;
+    }
   }
 }
 
@@ -55,6 +76,7 @@ void IdentifierSnapshot::resizeRows(std::size_t rows) {
   tuples.resize(rows * dimension);
   if (valueKind == Numbers) numbers.resize(rows);
   if (valueKind == Integers) integers.resize(rows);
+  if (valueKind == Texts) texts.reserve(rows);
 }
 
 void IdentifierSnapshot::capture(const char* context) {
@@ -108,7 +130,7 @@ void IdentifierSnapshot::valueAt(std::size_t k, tagTavikValueW& record) {
     case Numbers: record.Double = numbers[k]; break;
     case Integers: record.Int = integers[k]; break;
     case Texts: {
-      wchar_t* text = &chars[starts[k]];
+      wchar_t* text = texts[k];
       record.Length = static_cast<int>(std::wcslen(text));
       record.String = text;
       break;
@@ -142,7 +164,7 @@ bool IdentifierSnapshot::holdsKept(const tagTavikValueW& now) {
       return now.Double == numbers[0] ||
              (now.Double != now.Double && numbers[0] != numbers[0]);
     case Integers: return now.Int == integers[0];
-    case Texts: return std::wcscmp(now.String, &chars[starts[0]]) == 0;
+    case Texts: return std::wcscmp(now.String, texts[0]) == 0;
   }
   return false;
 }
@@ -160,9 +182,10 @@ bool IdentifierSnapshot::restoreScalar(std::string& context) {
   try {
     if (api->ValueRetrieveW(handle, nullptr, &record)) {
       buffer[kTextBuffer - 1] = L'\0';
+      std::size_t length = 0;
       if (valueKind == Texts)
         record.String = const_cast<wchar_t*>(
-            wholeText(context.c_str(), nullptr, buffer.data()));
+            wholeText(context.c_str(), nullptr, buffer.data(), length));
       same = holdsKept(record);
       seenOther = !same;
     }
@@ -253,7 +276,7 @@ bool IdentifierSnapshot::heldAt(std::size_t k) const {
   switch (valueKind) {
     case Numbers: return numbers[k] != 0.0;
     case Integers: return integers[k] != 0;
-    case Texts: return chars[starts[k]] != L'\0';
+    case Texts: return texts[k][0] != L'\0';
   }
   return true;
 }
@@ -269,8 +292,10 @@ bool IdentifierSnapshot::removeKept(const std::set<std::vector<int>>& absent) {
   tuples.clear();
   numbers.clear();
   integers.clear();
-  chars.clear();
-  starts.clear();
+  blocks.clear();
+  blockFree = nullptr;
+  blockRoom = 0;
+  texts.clear();
   try {
     capture(context.c_str());
   } catch (const TavikException& refused) {

@@ -63,11 +63,11 @@ class IdentifierSnapshot {
   Kind kind() const { return valueKind; }
 
  private:
-  void keepText(const wchar_t* text);
+  void keepText(const wchar_t* text, std::size_t length);
   void keepValue(std::size_t k, int* tuple, const tagTavikValueW& record,
                  wchar_t* buffer, const char* context);
   const wchar_t* wholeText(const char* context, int* tuple,
-                           const wchar_t* buffer);
+                           const wchar_t* buffer, std::size_t& length);
   void resizeRows(std::size_t rows);
   bool holdsKept(const tagTavikValueW& now);
   bool restoreScalar(std::string& context);
@@ -85,10 +85,13 @@ class IdentifierSnapshot {
   std::vector<int> tuples;
   std::vector<double> numbers;
   std::vector<int> integers;
-  // Texts one after the other, each with its zero; starts[k] is where
-  // value k begins.
-  std::vector<wchar_t> chars;
-  std::vector<std::size_t> starts;
+  // Texts one after the other, each with its zero, in blocks that never
+  // move (a growing array would copy them all each time it grew); texts[k]
+  // is value k.
+  std::vector<std::unique_ptr<wchar_t[]>> blocks;
+  wchar_t* blockFree = nullptr;
+  std::size_t blockRoom = 0;
+  std::vector<wchar_t*> texts;
   WholeText whole;
 
   bool partial = false;

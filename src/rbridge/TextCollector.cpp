@@ -1,5 +1,6 @@
 #include "rbridge/TextCollector.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <string>
 
@@ -111,20 +112,25 @@ void TextCollector::queue(const wchar_t* text, bool stable, int place) {
     store(lastAddedCharsxp, place);
     return;
   }
-  if (!wideToUtf8(text, std::wcslen(text), utf8))
+  // Converted straight into the group's bytes, which grow (and are
+  // cleared) only when a text needs more room than they have.
+  const std::size_t length = std::wcslen(text);
+  if (pendingBytes.size() - pendingUsed < length * 4)
+    pendingBytes.resize(std::max(pendingUsed + length * 4, kGroupBytes * 2));
+  std::size_t written = 0;
+  if (!wideToUtf8(text, length, &pendingBytes[pendingUsed], written))
     throw Tavik::TavikException("The engine's text in row " +
                                 std::to_string(filled + 1) + " of column " +
                                 name + " is not valid Unicode");
-  pending.push_back(Pending{filled, pendingBytes.size(), utf8.size(),
-                            stable ? text : nullptr, place});
-  pendingBytes += utf8;
+  pending.push_back(
+      Pending{filled, pendingUsed, written, stable ? text : nullptr, place});
+  pendingUsed += written;
   if (stable) {
     lastQueuedText = text;
     queuedByText.insert(text, true);
   }
   ++filled;
-  if (pending.size() >= kGroupCells || pendingBytes.size() >= kGroupBytes)
-    flush();
+  if (pending.size() >= kGroupCells || pendingUsed >= kGroupBytes) flush();
 }
 
 // Makes the R strings of the queued cells, all under one guard.
@@ -147,7 +153,7 @@ void TextCollector::flush() {
     }
   });
   pending.clear();
-  pendingBytes.clear();
+  pendingUsed = 0;
   queuedByText.clear();
   lastQueuedText = nullptr;
 }

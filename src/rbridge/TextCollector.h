@@ -52,8 +52,9 @@ class TextCollector : public ColumnCollector {
   SEXP lastAddedCharsxp = nullptr;
   std::vector<SEXP> byPlace;
   std::vector<Pending> pending;
+  // The queued cells' UTF-8, pendingUsed bytes of it.
   std::string pendingBytes;
-  std::string utf8;
+  std::size_t pendingUsed = 0;
   // Labels queued since the last group, by address, so a label met again
   // before its R string exists is converted only once.
   Tavik::FlatMap<const wchar_t*, bool> queuedByText;
