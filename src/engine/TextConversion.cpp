@@ -87,6 +87,37 @@ inline void widenAscii8(const unsigned char* s, wchar_t* to) {
 #endif
 }
 
+// Eight wide characters as eight bytes when they are all ASCII; false,
+// with nothing written, when one is not.
+inline bool narrowAscii8(const wchar_t* text, char* to) {
+#if defined(__SSE2__)
+  const __m128i* from = reinterpret_cast<const __m128i*>(text);
+  const __m128i zero = _mm_setzero_si128();
+  __m128i units;
+  if (sizeof(wchar_t) == 2) {
+    units = _mm_loadu_si128(from);
+    const __m128i high = _mm_and_si128(units, _mm_set1_epi16(~0x7F));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, zero)) != 0xFFFF) return false;
+  } else {
+    const __m128i first = _mm_loadu_si128(from);
+    const __m128i second = _mm_loadu_si128(from + 1);
+    const __m128i high =
+        _mm_and_si128(_mm_or_si128(first, second), _mm_set1_epi32(~0x7F));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(high, zero)) != 0xFFFF) return false;
+    units = _mm_packs_epi32(first, second);
+  }
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(to),
+                   _mm_packus_epi16(units, units));
+  return true;
+#else
+  unsigned long any = 0;
+  for (int k = 0; k < 8; ++k) any |= static_cast<unsigned long>(text[k]);
+  if (any >= 0x80) return false;
+  for (int k = 0; k < 8; ++k) to[k] = static_cast<char>(text[k]);
+  return true;
+#endif
+}
+
 // The code point of the sequence that starts at s[i], a byte past ASCII,
 // and how many bytes it takes; 0 when the bytes there are not UTF-8.
 inline std::size_t decodeSequence(const unsigned char* s, std::size_t length,
@@ -175,6 +206,8 @@ bool wideToUtf8(const wchar_t* text, std::size_t length, char* out,
                 std::size_t& written) {
   char* to = out;
   for (std::size_t i = 0; i < length; ++i) {
+    for (; length - i >= 8 && narrowAscii8(text + i, to); i += 8) to += 8;
+    if (i == length) break;
     unsigned long c = static_cast<unsigned long>(text[i]);
     if (sizeof(wchar_t) < 4) c &= 0xFFFF;
     if (c < 0x80) {

@@ -8,6 +8,22 @@
 
 namespace R {
 
+namespace {
+
+// Each R string is an object of its own, mostly not in the cache: the
+// strings some rows ahead are asked for while this row's is read.
+const R_xlen_t kAhead = 8;
+
+}  // namespace
+
+void StringSource::prefetch(R_xlen_t cell) const {
+  if (cell + kAhead < cells) {
+    const char* ahead = reinterpret_cast<const char*>(strings[cell + kAhead]);
+    __builtin_prefetch(ahead);
+    __builtin_prefetch(ahead + 64);
+  }
+}
+
 StringSource::StringSource(SEXP frame, int index, SEXP strings)
     : TextSource(frame, index), readable(strings) {
   // A deferred or compact string vector makes its strings on first
@@ -121,6 +137,7 @@ int StringSource::fetchTexts(int first, int rows) {
   int done = 0;
   for (; done < rows; ++done) {
     const std::size_t i = static_cast<std::size_t>(done);
+    prefetch(first + done);
     const SEXP charsxp = strings[first + done];
     if (charsxp == last) {
       offsets[i] = offsets[i - 1];
@@ -143,6 +160,7 @@ int StringSource::fetchTexts(int first, int rows) {
 int StringSource::checkTexts(int first, int rows) {
   int done = 0;
   for (; done < rows; ++done) {
+    prefetch(first + done);
     const SEXP charsxp = strings[first + done];
     if (charsxp == NA_STRING || charsxp == lastChecked) continue;
     const char* problem =

@@ -122,8 +122,15 @@ void TextCollector::queue(const wchar_t* text, bool stable, int place) {
     throw Tavik::TavikException("The engine's text in row " +
                                 std::to_string(filled + 1) + " of column " +
                                 name + " is not valid Unicode");
-  pending.push_back(
-      Pending{filled, pendingUsed, written, stable ? text : nullptr, place});
+  // Filled in place: a whole record built aside and copied in stalls on
+  // the fields just stored.
+  pending.resize(pending.size() + 1);
+  Pending& cell = pending.back();
+  cell.cell = filled;
+  cell.offset = pendingUsed;
+  cell.length = written;
+  cell.stable = stable ? text : nullptr;
+  cell.place = place;
   pendingUsed += written;
   if (stable) {
     lastQueuedText = text;
