@@ -116,7 +116,8 @@ void TextCollector::queue(const wchar_t* text, bool stable, int place) {
   // cleared) only when a text needs more room than they have.
   const std::size_t length = std::wcslen(text);
   if (pendingBytes.size() - pendingUsed < length * 4)
-    pendingBytes.resize(std::max(pendingUsed + length * 4, kGroupBytes * 2));
+    pendingBytes.resize(std::max(pendingUsed + length * 4,
+                                 pendingBytes.size() * 2 + 4096));
   std::size_t written = 0;
   if (!wideToUtf8(text, length, &pendingBytes[pendingUsed], written))
     throw Tavik::TavikException("The engine's text in row " +
@@ -124,8 +125,8 @@ void TextCollector::queue(const wchar_t* text, bool stable, int place) {
                                 name + " is not valid Unicode");
   // Filled in place: a whole record built aside and copied in stalls on
   // the fields just stored.
-  pending.resize(pending.size() + 1);
-  Pending& cell = pending.back();
+  if (pending.empty()) pending.resize(kGroupCells);
+  Pending& cell = pending[queued++];
   cell.cell = filled;
   cell.offset = pendingUsed;
   cell.length = written;
@@ -137,15 +138,16 @@ void TextCollector::queue(const wchar_t* text, bool stable, int place) {
     queuedByText.insert(text, true);
   }
   ++filled;
-  if (pending.size() >= kGroupCells || pendingUsed >= kGroupBytes) flush();
+  if (queued == kGroupCells || pendingUsed >= kGroupBytes) flush();
 }
 
 // Makes the R strings of the queued cells, all under one guard.
 void TextCollector::flush() {
-  if (pending.empty()) return;
+  if (queued == 0) return;
   SEXP target = data;
   guardRVoid([&] {
-    for (const Pending& cell : pending) {
+    for (std::size_t k = 0; k < queued; ++k) {
+      const Pending& cell = pending[k];
       SEXP* known =
           cell.stable != nullptr ? charsxpByText.find(cell.stable) : nullptr;
       SEXP charsxp =
@@ -159,7 +161,7 @@ void TextCollector::flush() {
       if (cell.place >= 0) byPlace[static_cast<std::size_t>(cell.place)] = charsxp;
     }
   });
-  pending.clear();
+  queued = 0;
   pendingUsed = 0;
   queuedByText.clear();
   lastQueuedText = nullptr;

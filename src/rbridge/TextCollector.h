@@ -51,7 +51,10 @@ class TextCollector : public ColumnCollector {
   const wchar_t* lastAddedText = nullptr;
   SEXP lastAddedCharsxp = nullptr;
   std::vector<SEXP> byPlace;
+  // The cells queued so far: the first `queued` of pending, which is made
+  // once at its full size.
   std::vector<Pending> pending;
+  std::size_t queued = 0;
   // The queued cells' UTF-8, pendingUsed bytes of it.
   std::string pendingBytes;
   std::size_t pendingUsed = 0;
