@@ -158,8 +158,15 @@ bool utf8ToWide(const char* bytes, std::size_t length, wchar_t* out,
   const unsigned char* s = reinterpret_cast<const unsigned char*>(bytes);
   std::size_t i = 0;
   while (i < length) {
+    const std::size_t start = i;
     const std::size_t end = asciiRunEnd(s, i, length);
     for (; end - i >= 8; i += 8, to += 8) widenAscii8(s + i, to);
+    if (i < end && end - start >= 8) {
+      // The run's last few bytes: eight that end where the run does.
+      widenAscii8(s + end - 8, to - (8 - (end - i)));
+      to += end - i;
+      i = end;
+    }
     for (; i < end; ++i) *to++ = static_cast<wchar_t>(s[i]);
     if (i == length) break;
     unsigned long c;
@@ -206,7 +213,18 @@ bool wideToUtf8(const wchar_t* text, std::size_t length, char* out,
                 std::size_t& written) {
   char* to = out;
   for (std::size_t i = 0; i < length; ++i) {
-    for (; length - i >= 8 && narrowAscii8(text + i, to); i += 8) to += 8;
+    bool ascii = false;
+    for (; length - i >= 8 && narrowAscii8(text + i, to); i += 8) {
+      to += 8;
+      ascii = true;
+    }
+    // The last few characters after eight ASCII ones: eight that end where
+    // the text does.
+    if (ascii && i < length && length - i < 8 &&
+        narrowAscii8(text + length - 8, to - (8 - (length - i)))) {
+      to += length - i;
+      i = length;
+    }
     if (i == length) break;
     unsigned long c = static_cast<unsigned long>(text[i]);
     if (sizeof(wchar_t) < 4) c &= 0xFFFF;
