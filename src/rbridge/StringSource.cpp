@@ -6,23 +6,24 @@
 #include "engine/TextConversion.h"
 #include "rbridge/RGuard.h"
 
+// A macro, not a function: the compiler drops a function that only
+// prefetches, calls and all, as one without effects.
+#define PREFETCH_STRING(charsxp)                                 \
+  do {                                                           \
+    const char* string = reinterpret_cast<const char*>(charsxp); \
+    __builtin_prefetch(string);                                  \
+    __builtin_prefetch(string + 64);                             \
+  } while (false)
+
 namespace R {
 
 namespace {
 
 // Each R string is an object of its own, mostly not in the cache: the
 // strings some rows ahead are asked for while this row's is read.
-const R_xlen_t kAhead = 8;
+const int kAhead = 8;
 
 }  // namespace
-
-void StringSource::prefetch(R_xlen_t cell) const {
-  if (cell + kAhead < cells) {
-    const char* ahead = reinterpret_cast<const char*>(strings[cell + kAhead]);
-    __builtin_prefetch(ahead);
-    __builtin_prefetch(ahead + 64);
-  }
-}
 
 StringSource::StringSource(SEXP frame, int index, SEXP strings)
     : TextSource(frame, index), readable(strings) {
@@ -134,10 +135,11 @@ int StringSource::fetchTexts(int first, int rows) {
   lengths.resize(count);
   std::size_t used = 0;
   SEXP last = nullptr;
+  const int ahead = std::max(0, rows - kAhead);
   int done = 0;
   for (; done < rows; ++done) {
     const std::size_t i = static_cast<std::size_t>(done);
-    prefetch(first + done);
+    if (done < ahead) PREFETCH_STRING(strings[first + done + kAhead]);
     const SEXP charsxp = strings[first + done];
     if (charsxp == last) {
       offsets[i] = offsets[i - 1];
@@ -158,9 +160,10 @@ int StringSource::fetchTexts(int first, int rows) {
 
 // UTF-8 is only checked here, not converted.
 int StringSource::checkTexts(int first, int rows) {
+  const int ahead = std::max(0, rows - kAhead);
   int done = 0;
   for (; done < rows; ++done) {
-    prefetch(first + done);
+    if (done < ahead) PREFETCH_STRING(strings[first + done + kAhead]);
     const SEXP charsxp = strings[first + done];
     if (charsxp == NA_STRING || charsxp == lastChecked) continue;
     const char* problem =

@@ -25,7 +25,6 @@ class StringSource : public TextSource {
   void fetchKeys(int first, int rows, Tavik::WriteBatch& batch);
   int fetchTexts(int first, int rows);
   int checkTexts(int first, int rows);
-  void prefetch(R_xlen_t cell) const;
   // Converts charsxp to the end of chars; null, or why it can't.
   const char* append(SEXP charsxp, std::size_t& used, std::size_t& offset,
                      int& length);
