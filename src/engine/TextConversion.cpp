@@ -54,6 +54,24 @@ const std::uint64_t kHighBits = 0x8080808080808080ull;
 // ends where the text ends, so no read goes past it.
 inline std::size_t asciiRunEnd(const unsigned char* s, std::size_t i,
                                std::size_t length) {
+#if defined(__SSE2__)
+  // Sixteen at a time where the processor can: the mask of their high bits
+  // tells where the run ends.
+  for (; length - i >= 16; i += 16) {
+    const int high = _mm_movemask_epi8(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+    if (high != 0) return i + static_cast<std::size_t>(__builtin_ctz(high));
+  }
+  if (length >= 16 && i < length) {
+    const std::size_t from = length - 16;
+    const int high =
+        _mm_movemask_epi8(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + from))) >>
+        (i - from);
+    return high != 0 ? i + static_cast<std::size_t>(__builtin_ctz(high))
+                     : length;
+  }
+#endif
   std::uint64_t word;
   for (; length - i >= 8; i += 8) {
     std::memcpy(&word, s + i, 8);
