@@ -43,15 +43,11 @@ const unsigned long kMaxCodePoint = 0x10FFFF;
 
 bool isSurrogate(unsigned long c) { return c >= 0xD800 && c <= 0xDFFF; }
 
-}  // namespace
-
-namespace {
-
 const std::uint64_t kHighBits = 0x8080808080808080ull;
 
-// Where the run of ASCII bytes that starts at s[i] ends: eight bytes at a
-// time, as runs of ASCII are the common case; the last few in one word that
-// ends where the text ends, so no read goes past it.
+// Where the run of ASCII bytes that starts at s[i] ends, found many bytes
+// at a time, as runs of ASCII are the common case; the last few are read
+// in one group that ends where the text does, so no read goes past it.
 inline std::size_t asciiRunEnd(const unsigned char* s, std::size_t i,
                                std::size_t length) {
 #if defined(__SSE2__)

@@ -211,6 +211,28 @@ test_that("a write the engine refuses half way leaves the old data", {
   }
 })
 
+test_that("a refused write puts back many long texts exactly, in both modes", {
+  open_project(fidelity_project())
+  on.exit(sim_reset())
+  # Far more text than the safety copy keeps in one piece: texts longer
+  # than a piece, and short ones after a long one that ends near a piece's
+  # end.
+  lengths <- c(1e5, 3, 1e5, 1e5, 7, 3e5, 1, 2e5, 5)
+  texts <- vapply(seq_along(lengths), function(i) {
+    paste0(strrep("\u00e9", lengths[i] - 1), letters[i])
+  }, character(1))
+  memo <- data.frame(Items = paste0("t", seq_along(lengths)), Memo = texts)
+  set_data(memo, "Memo", 1L)
+  short <- transform(memo, Memo = "short")
+  for (replace in c(TRUE, FALSE)) {
+    sim_fault("TavikValueAssignW", nth = 7L, code = 15L, text = "out of memory")
+    error <- expect_error(tavik_write(short, "Memo", replace = replace),
+                          class = "tavik_engine_error")
+    expect_true(error$restored)
+    expect_identical(get_data("Memo"), memo, label = sprintf("replace = %s", replace))
+  }
+})
+
 test_that("a refused restore says what the identifier holds", {
   open_project()
   cost <- get_data("Cost")
