@@ -125,7 +125,8 @@ void TextCollector::queue(const wchar_t* text, bool stable, int place) {
                                 name + " is not valid Unicode");
   // Filled in place: a whole record built aside and copied in stalls on
   // the fields just stored.
-  if (pending.empty()) pending.resize(kGroupCells);
+  if (queued == pending.size())
+    pending.resize(std::min(kGroupCells, pending.size() * 2 + 64));
   Pending& cell = pending[queued++];
   cell.cell = filled;
   cell.offset = pendingUsed;

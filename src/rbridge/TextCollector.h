@@ -51,8 +51,8 @@ class TextCollector : public ColumnCollector {
   const wchar_t* lastAddedText = nullptr;
   SEXP lastAddedCharsxp = nullptr;
   std::vector<SEXP> byPlace;
-  // The cells queued so far: the first `queued` of pending, which is made
-  // once at its full size.
+  // The cells queued so far: the first `queued` of pending, which only
+  // grows (up to a group's cells).
   std::vector<Pending> pending;
   std::size_t queued = 0;
   // The queued cells' UTF-8, pendingUsed bytes of it.
