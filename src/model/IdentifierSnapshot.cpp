@@ -14,8 +14,6 @@ namespace Tavik {
 namespace {
 
 const int kTextBuffer = 256;
-// Wide characters per block of kept texts.
-const std::size_t kTextBlock = std::size_t(1) << 18;
 
 }  // namespace
 
@@ -25,19 +23,6 @@ IdentifierSnapshot::IdentifierSnapshot(std::shared_ptr<ITavik> api, int handle,
       handle(handle),
       dimension(dimension),
       valueKind(kind) {}
-
-void IdentifierSnapshot::keepText(const wchar_t* text, std::size_t length) {
-  if (blockRoom <= length) {
-    blockRoom = std::max(kTextBlock, length + 1);
-    blocks.emplace_back(new wchar_t[blockRoom]);
-    blockFree = blocks.back().get();
-  }
-  std::wmemcpy(blockFree, text, length);
-  blockFree[length] = L'\0';
-  texts.push_back(blockFree);
-  blockFree += length + 1;
-  blockRoom -= length + 1;
-}
 
 // A text that filled the buffer is asked for again by its tuple (null: the
 // scalar), whole; length is the text's.
@@ -66,7 +51,7 @@ void IdentifierSnapshot::keepValue(std::size_t k, int* tuple,
       buffer[kTextBuffer - 1] = L'\0';
       std::size_t length = 0;
       const wchar_t* text = wholeText(context, tuple, buffer, length);
-      keepText(text, length);
+      texts.add(text, length);
       break;
     }
   }
@@ -130,9 +115,10 @@ void IdentifierSnapshot::valueAt(std::size_t k, tagTavikValueW& record) {
     case Numbers: record.Double = numbers[k]; break;
     case Integers: record.Int = integers[k]; break;
     case Texts: {
-      wchar_t* text = texts[k];
+      const wchar_t* text = texts.at(k);
       record.Length = static_cast<int>(std::wcslen(text));
-      record.String = text;
+      // The engine only reads a text it is given.
+      record.String = const_cast<wchar_t*>(text);
       break;
     }
   }
@@ -164,7 +150,7 @@ bool IdentifierSnapshot::holdsKept(const tagTavikValueW& now) {
       return now.Double == numbers[0] ||
              (now.Double != now.Double && numbers[0] != numbers[0]);
     case Integers: return now.Int == integers[0];
-    case Texts: return std::wcscmp(now.String, texts[0]) == 0;
+    case Texts: return std::wcscmp(now.String, texts.at(0)) == 0;
   }
   return false;
 }
@@ -276,7 +262,7 @@ bool IdentifierSnapshot::heldAt(std::size_t k) const {
   switch (valueKind) {
     case Numbers: return numbers[k] != 0.0;
     case Integers: return integers[k] != 0;
-    case Texts: return texts[k][0] != L'\0';
+    case Texts: return !texts.emptyAt(k);
   }
   return true;
 }
@@ -292,9 +278,6 @@ bool IdentifierSnapshot::removeKept(const std::set<std::vector<int>>& absent) {
   tuples.clear();
   numbers.clear();
   integers.clear();
-  blocks.clear();
-  blockFree = nullptr;
-  blockRoom = 0;
   texts.clear();
   try {
     capture(context.c_str());

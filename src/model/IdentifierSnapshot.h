@@ -11,6 +11,7 @@
 
 #include "engine/ITavik.h"
 #include "engine/TavikFault.h"
+#include "model/KeptTexts.h"
 #include "model/WholeText.h"
 
 namespace Tavik {
@@ -63,7 +64,6 @@ class IdentifierSnapshot {
   Kind kind() const { return valueKind; }
 
  private:
-  void keepText(const wchar_t* text, std::size_t length);
   void keepValue(std::size_t k, int* tuple, const tagTavikValueW& record,
                  wchar_t* buffer, const char* context);
   const wchar_t* wholeText(const char* context, int* tuple,
@@ -85,13 +85,7 @@ class IdentifierSnapshot {
   std::vector<int> tuples;
   std::vector<double> numbers;
   std::vector<int> integers;
-  // Texts one after the other, each with its zero, in blocks that never
-  // move (a growing array would copy them all each time it grew); texts[k]
-  // is value k.
-  std::vector<std::unique_ptr<wchar_t[]>> blocks;
-  wchar_t* blockFree = nullptr;
-  std::size_t blockRoom = 0;
-  std::vector<wchar_t*> texts;
+  KeptTexts texts;
   WholeText whole;
 
   bool partial = false;

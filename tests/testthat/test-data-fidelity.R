@@ -216,11 +216,14 @@ test_that("a refused write puts back many long texts exactly, in both modes", {
   on.exit(sim_reset())
   # Far more text than the safety copy keeps in one piece: texts longer
   # than a piece, and short ones after a long one that ends near a piece's
-  # end.
+  # end. Characters of one byte and of more, alone and mixed, as the copy
+  # keeps the two kinds of text apart.
   lengths <- c(1e5, 3, 1e5, 1e5, 7, 3e5, 1, 2e5, 5)
+  filler <- c("\u00e9", "\u4e2d", "\u00ff", "\U0001F600", "a")
   texts <- vapply(seq_along(lengths), function(i) {
-    paste0(strrep("\u00e9", lengths[i] - 1), letters[i])
+    paste0(strrep(filler[i %% 5 + 1], lengths[i] - 1), letters[i])
   }, character(1))
+  texts[5] <- "\u00ff\u0100\u00ffx"
   memo <- data.frame(Items = paste0("t", seq_along(lengths)), Memo = texts)
   set_data(memo, "Memo", 1L)
   short <- transform(memo, Memo = "short")
