@@ -234,6 +234,17 @@ struct ColumnElements {
     for (std::size_t i = 0; i < rows; ++i) slow[i] = 1;
   }
 
+  // The element of row's cell, which batch holds, when it is known.
+  bool knownAt(const WriteBatch& batch, std::size_t row, int& element) const {
+    if (!keyed && !counted) return false;
+    const std::size_t at = row - static_cast<std::size_t>(batch.first);
+    const std::size_t k = keyed ? static_cast<unsigned int>(batch.keys[at])
+                                : static_cast<unsigned int>(batch.integers[at]) - base;
+    if (k >= known.size() || known[k] == kUnknown) return false;
+    element = known[k];
+    return true;
+  }
+
   // After the waiting labels were added to their sets.
   int addedElementOf(const WriteBatch& batch, std::size_t at,
                      IValueConvertor& convertor, bool value) {
@@ -296,20 +307,10 @@ struct WriteColumns {
   // The elements of row's cells when every one is known: the tuple, and
   // the element of the value when value is set.
   bool knownRow(std::size_t row, std::size_t n, bool value, int* tuple,
-                int* element) {
-    unsigned char unknown = 0;
-    for (std::size_t k = 0; k < n && !unknown; ++k)
-      if (looksUp(k))
-        knownElements(k, row, 1, tuple + k, 1, &unknown);
-      else
-        unknown = 1;
-    if (value && !unknown) {
-      if (looksUp(n))
-        knownElements(n, row, 1, element, 1, &unknown);
-      else
-        unknown = 1;
-    }
-    return !unknown;
+                int* element) const {
+    for (std::size_t k = 0; k < n; ++k)
+      if (!cells[k].knownAt(cursors[k].batch, row, tuple[k])) return false;
+    return !value || cells[n].knownAt(cursors[n].batch, row, *element);
   }
 
   // The same once the waiting labels are in their sets.
