@@ -214,35 +214,23 @@ struct ColumnElements {
     return done;
   }
 
-  // The elements of rows cells of batch from at on, into out (a stride
-  // apart); a row whose cell is not known yet is marked in slow.
-  void knownElements(const WriteBatch& batch, std::size_t at, std::size_t rows,
-                     int* out, std::size_t stride, unsigned char* slow) const {
+  // The elements of the cells of batch from at on, up to rows of them, into
+  // out (a stride apart), up to the first cell not known yet: the number
+  // of cells converted.
+  std::size_t knownElements(const WriteBatch& batch, std::size_t at,
+                            std::size_t rows, int* out,
+                            std::size_t stride) const {
+    if (!keyed && !counted) return 0;
     const int* table = known.data();
     const std::size_t size = known.size();
-    if (keyed || counted) {
-      const int* cells = (keyed ? batch.keys : batch.integers) + at;
-      const unsigned int from = keyed ? 0u : base;
-      for (std::size_t i = 0; i < rows; ++i) {
-        const std::size_t k = static_cast<unsigned int>(cells[i]) - from;
-        const int element = k < size ? table[k] : kUnknown;
-        out[i * stride] = element;
-        slow[i] |= element == kUnknown;
-      }
-      return;
+    const int* cells = (keyed ? batch.keys : batch.integers) + at;
+    const unsigned int from = keyed ? 0u : base;
+    for (std::size_t i = 0; i < rows; ++i) {
+      const std::size_t k = static_cast<unsigned int>(cells[i]) - from;
+      if (k >= size || table[k] == kUnknown) return i;
+      out[i * stride] = table[k];
     }
-    for (std::size_t i = 0; i < rows; ++i) slow[i] = 1;
-  }
-
-  // The element of row's cell, which batch holds, when it is known.
-  bool knownAt(const WriteBatch& batch, std::size_t row, int& element) const {
-    if (!keyed && !counted) return false;
-    const std::size_t at = row - static_cast<std::size_t>(batch.first);
-    const std::size_t k = keyed ? static_cast<unsigned int>(batch.keys[at])
-                                : static_cast<unsigned int>(batch.integers[at]) - base;
-    if (k >= known.size() || known[k] == kUnknown) return false;
-    element = known[k];
-    return true;
+    return rows;
   }
 
   // After the waiting labels were added to their sets.
@@ -293,24 +281,18 @@ struct WriteColumns {
                               element);
   }
 
-  // The elements of column k's known cells in rows [first, first + rows),
-  // which at() has fetched; the others are marked in slow.
-  void knownElements(std::size_t k, std::size_t first, std::size_t rows,
-                     int* out, std::size_t stride, unsigned char* slow) {
+  // The elements of column k's known cells from row first on, which at()
+  // has fetched, up to row end, into out (a stride apart): the first row
+  // whose cell is not known yet, or end.
+  std::size_t knownElements(std::size_t k, std::size_t first, std::size_t end,
+                            int* out, std::size_t stride) {
+    if (!looksUp(k)) return first;
     const WriteBatch& batch = cursors[k].batch;
     const std::size_t at = first - static_cast<std::size_t>(batch.first);
     if (cursors[k].form == CellForm::Integers && !cells[k].counted)
-      cells[k].countFrom(batch.integers + at, rows);
-    cells[k].knownElements(batch, at, rows, out, stride, slow);
-  }
-
-  // The elements of row's cells when every one is known: the tuple, and
-  // the element of the value when value is set.
-  bool knownRow(std::size_t row, std::size_t n, bool value, int* tuple,
-                int* element) const {
-    for (std::size_t k = 0; k < n; ++k)
-      if (!cells[k].knownAt(cursors[k].batch, row, tuple[k])) return false;
-    return !value || cells[n].knownAt(cursors[n].batch, row, *element);
+      cells[k].countFrom(batch.integers + at, end - first);
+    return first +
+           cells[k].knownElements(batch, at, end - first, out, stride);
   }
 
   // The same once the waiting labels are in their sets.
@@ -388,9 +370,57 @@ void convertRows(R::IWriteTable& table, int rows, Convertors& convertors,
     if (direct) cursors[n].at(0);
   }
 
-  const std::size_t most = static_cast<std::size_t>(ColumnCursor::kRows);
-  unsigned char slow[ColumnCursor::kRows];
+  // One row on its own: its cells looked up, missing labels noted.
   std::vector<std::size_t> at(n + 1);
+  auto convertRow = [&](std::size_t r) {
+    const int row = static_cast<int>(r);
+    const bool removes = remove != nullptr && remove[r] != 0;
+    // Every cell of the row is read before its labels are looked up.
+    for (std::size_t k = 0; k < n; ++k) at[k] = cursors[k].at(row);
+    if (!removes && !direct) at[n] = cursors[n].at(row);
+    int* tuple = converted.tuples.get() + r * n;
+    std::uint32_t mask = 0;
+    int element = 0;  // a row that removes its tuple has none
+    std::size_t k = 0;
+    try {
+      for (; k < n; ++k)
+        if (!columns.checkElement(k, at[k], *convertors.raw[k], false, pending,
+                                  tuple[k]))
+          mask |= std::uint32_t(1) << (k < 31 ? k : 31);
+      if (elements && !removes)
+        columns.checkElement(n, at[n], *convertors.raw[n], true, pending,
+                             element);
+    } catch (const TavikException& refused) {
+      // A label the set lacks or can't take is reported with the cell it
+      // came from.
+      const TavikFault::Kind fault = refused.fault().kind;
+      if ((fault == TavikFault::Label || fault == TavikFault::BadLabel) &&
+          refused.fault().row < 0)
+        throw refused.at(static_cast<long>(r), static_cast<int>(k));
+      throw;
+    }
+    if (mask != 0) {
+      if (waiting.masks.empty()) waiting.masks.assign(count, 0u);
+      waiting.masks[r] = mask;
+      waiting.rows.push_back(row);
+    }
+    if (elements) converted.elements[r] = element;
+  };
+  // The known elements of values from row from on, up to the first row
+  // whose value is not known yet; a row that removes its tuple has none.
+  auto knownValues = [&](std::size_t from, std::size_t to) {
+    int* values = converted.elements.get();
+    if (remove == nullptr)
+      return columns.knownElements(n, from, to, values + from, 1);
+    for (std::size_t r = from; r < to; ++r) {
+      if (remove[r] == 0) return r;
+      values[r] = 0;
+    }
+    return to;
+  };
+
+  const std::size_t most = static_cast<std::size_t>(ColumnCursor::kRows);
+  std::vector<std::size_t> done(n + 1);
   for (std::size_t first = 0; first < count;) {
     // The rows every column's batch holds; a value's batch is fetched at
     // its row, after the dimensions', as a row at a time would.
@@ -411,67 +441,26 @@ void convertRows(R::IWriteTable& table, int rows, Convertors& convertors,
         cursors[n].at(static_cast<int>(r));
       }
 
-    const std::size_t size = end - first;
-    std::fill(slow, slow + size, 0);
-    int* tuples = converted.tuples.get() + first * n;
-    for (std::size_t k = 0; k < n; ++k) {
-      if (columns.looksUp(k))
-        columns.knownElements(k, first, size, tuples + k, n, slow);
-      else
-        std::fill(slow, slow + size, 1);
-    }
-    if (elements) {
-      int* values = converted.elements.get() + first;
-      // A row that removes its tuple has no element, nor a cell read.
-      if (remove == nullptr && columns.looksUp(n))
-        columns.knownElements(n, first, size, values, 1, slow);
-      else
-        for (std::size_t i = 0; i < size; ++i)
-          if (remove != nullptr && remove[first + i] != 0)
-            values[i] = 0;
-          else
-            slow[i] = 1;
-    }
-
-    for (std::size_t i = 0; i < size; ++i) {
-      if (!slow[i]) continue;
-      const std::size_t r = first + i;
-      const int row = static_cast<int>(r);
-      const bool removes = remove != nullptr && remove[r] != 0;
-      // Its cells may have been looked up by a row before it.
-      if (columns.knownRow(r, n, elements && !removes,
-                           converted.tuples.get() + r * n,
-                           elements ? &converted.elements[r] : nullptr))
-        continue;
-      for (std::size_t k = 0; k < n; ++k) at[k] = cursors[k].at(row);
-      if (!removes && !direct) at[n] = cursors[n].at(row);
-      int* tuple = converted.tuples.get() + r * n;
-      std::uint32_t mask = 0;
-      int element = 0;  // a row that removes its tuple has none
-      std::size_t k = 0;
-      try {
-        for (; k < n; ++k)
-          if (!columns.checkElement(k, at[k], *convertors.raw[k], false,
-                                    pending, tuple[k]))
-            mask |= std::uint32_t(1) << (k < 31 ? k : 31);
-        if (elements && !removes)
-          columns.checkElement(n, at[n], *convertors.raw[n], true, pending,
-                               element);
-      } catch (const TavikException& refused) {
-        // A label the set lacks or can't take is reported with the cell it
-        // came from.
-        const TavikFault::Kind fault = refused.fault().kind;
-        if ((fault == TavikFault::Label || fault == TavikFault::BadLabel) &&
-            refused.fault().row < 0)
-          throw refused.at(static_cast<long>(r), static_cast<int>(k));
-        throw;
+    // Each column's cells are converted up to the first one not known yet
+    // (done); the earliest such row is then converted on its own, which
+    // looks its cells up, and the columns stopped there go on after it.
+    std::size_t next = first;
+    for (std::size_t k = 0; k <= n; ++k) done[k] = first;
+    for (;;) {
+      std::size_t row = end;
+      for (std::size_t k = 0; k < n; ++k) {
+        if (done[k] <= next)
+          done[k] = columns.knownElements(k, next, end,
+                                          converted.tuples.get() + next * n + k, n);
+        row = std::min(row, done[k]);
       }
-      if (mask != 0) {
-        if (waiting.masks.empty()) waiting.masks.assign(count, 0u);
-        waiting.masks[r] = mask;
-        waiting.rows.push_back(row);
+      if (elements) {
+        if (done[n] <= next) done[n] = knownValues(next, end);
+        row = std::min(row, done[n]);
       }
-      if (elements) converted.elements[r] = element;
+      if (row >= end) break;
+      convertRow(row);
+      next = row + 1;
     }
     if (first / kInterruptEvery != end / kInterruptEvery)
       table.checkInterrupt();
