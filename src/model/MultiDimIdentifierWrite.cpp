@@ -697,24 +697,27 @@ void MultiDimIdentifier::countOutcome(bool replace, const TupleIndex& index,
                                       IdentifierSnapshot& snapshot,
                                       long cardBefore, const int* tuples) {
   const std::size_t n = domain.size();
-  long values = 0, defaults = 0, removals = 0;
-  for (std::size_t r = 0; r < state.size(); ++r) {
-    if (!superseded.empty() && superseded[r]) continue;
-    if (state[r] == 0) ++values;
-    if (state[r] == 1) ++defaults;
-    if (state[r] == 2) ++removals;
-  }
+  // Rows by state: values, defaults, removals.
+  long states[3] = {0, 0, 0};
+  for (std::size_t r = 0; r < state.size(); ++r)
+    if (superseded.empty() || !superseded[r])
+      ++states[static_cast<unsigned char>(state[r])];
+  const long values = states[0], defaults = states[1], removals = states[2];
   long cardAfter = valueCount(*api, handle);
   if (replace) {
     const bool keeps = cardAfter > values;
     long removed = 0;
-    auto held = [&](std::size_t, long at) {
-      if (at < 0 || state[at] == 2 || (state[at] == 1 && !keeps)) ++removed;
-    };
-    if (snapshot.size() > 0 && index.sameAs(snapshot.tupleAt(0), snapshot.size()))
-      for (std::size_t r = 0; r < state.size(); ++r) held(r, static_cast<long>(r));
+    if (snapshot.size() > 0 &&
+        index.sameAs(snapshot.tupleAt(0), snapshot.size()))
+      // Every tuple held before was given, in its own row.
+      removed = removals + (keeps ? 0 : defaults);
     else if (snapshot.size() > 0)
-      index.findEach(snapshot.tupleAt(0), snapshot.size(), held);
+      index.findEach(snapshot.tupleAt(0), snapshot.size(),
+                     [&](std::size_t, long at) {
+                       if (at < 0 || state[at] == 2 ||
+                           (state[at] == 1 && !keeps))
+                         ++removed;
+                     });
     outcome.before = static_cast<long>(snapshot.size());
     outcome.after = cardAfter >= 0 ? cardAfter : values;
     outcome.removed = removed;
