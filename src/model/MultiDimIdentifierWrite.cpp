@@ -2,6 +2,7 @@
 // the identifier is emptied, so bad input never costs the data it holds;
 // the converted rows are kept, so writing is then only the engine's calls.
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cwchar>
@@ -142,55 +143,106 @@ int addedCellElement(IValueConvertor& convertor, const Value& cell,
   return one.front();
 }
 
-// A label column read as keys: each key's label is looked up once, and
-// rows then find their element by the key's index.
-struct KeyedLabels {
+// The elements of one column's cells, each distinct cell looked up once: a
+// label column by its keys, an integer column by its value less the
+// smallest the column started with. known holds the element of every key
+// looked up (kUnknown otherwise), so the rows of a batch find theirs by a
+// plain index; the rest take the slow road through the convertor.
+struct ColumnElements {
   enum State : unsigned char { Unseen, Known, Waiting };
+  static constexpr int kUnknown = INT_MIN;
+  static constexpr std::size_t kNoKey = static_cast<std::size_t>(-1);
+  // Integers are indexed up to this far above the base.
+  static constexpr std::size_t kMostIntegers = std::size_t(1) << 20;
+
   R::IWriteTable* table = nullptr;
   int column = 0;
-  std::vector<int> elements;
+  bool keyed = false;    // a Keys column
+  bool counted = false;  // an Integers column with its base set
+  unsigned int base = 0;
+  std::vector<int> known;
+  std::vector<int> elements;  // a waiting label's number among the pending
   std::vector<State> states;
 
-  // The element of a key's label; false while the label waits to be added
-  // to its set. A value names an element the set must already have.
-  bool elementOf(int key, IValueConvertor& convertor, bool value,
-                 PendingElements& pending, int& element) {
-    const std::size_t k = static_cast<std::size_t>(key);
-    if (k < states.size() && states[k] == Known) {
-      element = elements[k];
-      return true;
-    }
-    return lookUp(key, convertor, value, pending, element);
+  std::size_t keyOf(const WriteBatch& batch, std::size_t at) const {
+    if (keyed) return static_cast<unsigned int>(batch.keys[at]);
+    if (!counted) return kNoKey;
+    const std::size_t key =
+        static_cast<unsigned int>(batch.integers[at]) - base;
+    return key < kMostIntegers ? key : kNoKey;
   }
 
-  bool lookUp(int key, IValueConvertor& convertor, bool value,
-              PendingElements& pending, int& element) {
-    const std::size_t k = static_cast<std::size_t>(key);
+  // An integer column's keys start at the smallest of its first rows.
+  void countFrom(const int* values, std::size_t rows) {
+    bool any = false;
+    int least = 0;
+    for (std::size_t i = 0; i < rows; ++i)
+      if (values[i] != kMissingInteger && (!any || values[i] < least)) {
+        least = values[i];
+        any = true;
+      }
+    counted = any;
+    base = static_cast<unsigned int>(least);
+  }
+
+  // The element of the cell at in batch; false while its label waits to be
+  // added to its set. A value names an element the set must already have.
+  bool elementOf(const WriteBatch& batch, std::size_t at,
+                 IValueConvertor& convertor, bool value,
+                 PendingElements& pending, int& element) {
+    const std::size_t k = keyOf(batch, at);
+    Value cell;
+    if (!keyed) cell.integer = batch.integers + at;
+    if (k == kNoKey) return cellElement(convertor, cell, value, pending, element);
     if (k >= states.size()) {
       // Keys are numbered as met, so they come nearly in order.
-      states.resize(std::max(k + 1, states.size() * 2), Unseen);
-      elements.resize(states.size());
+      const std::size_t size =
+          std::max(k + 1, std::min(states.size() * 2, kMostIntegers));
+      states.resize(size, Unseen);
+      elements.resize(size);
+      known.resize(size, kUnknown);
     }
-    if (states[k] == Waiting) {
+    if (states[k] != Unseen) {
       element = elements[k];
-      return false;
+      return states[k] == Known;
     }
-    Value cell;
-    cell.str = table->keyText(column, key);
+    if (keyed) cell.str = table->keyText(column, static_cast<int>(k));
     const bool done = cellElement(convertor, cell, value, pending, element);
-    // A waiting label's element is its number among the pending labels.
     states[k] = done ? Known : Waiting;
     elements[k] = element;
+    if (done) known[k] = element;
     return done;
   }
 
+  // The elements of the cells of batch from at on, up to rows of them, into
+  // out (a stride apart), up to the first cell not known yet: the number
+  // of cells converted.
+  std::size_t knownElements(const WriteBatch& batch, std::size_t at,
+                            std::size_t rows, int* out,
+                            std::size_t stride) const {
+    if (!keyed && !counted) return 0;
+    const int* table = known.data();
+    const std::size_t size = known.size();
+    const int* cells = (keyed ? batch.keys : batch.integers) + at;
+    const unsigned int from = keyed ? 0u : base;
+    for (std::size_t i = 0; i < rows; ++i) {
+      const std::size_t k = static_cast<unsigned int>(cells[i]) - from;
+      if (k >= size || table[k] == kUnknown) return i;
+      out[i * stride] = table[k];
+    }
+    return rows;
+  }
+
   // After the waiting labels were added to their sets.
-  int addedElementOf(int key, IValueConvertor& convertor, bool value) {
-    const std::size_t k = static_cast<std::size_t>(key);
+  int addedElementOf(const WriteBatch& batch, std::size_t at,
+                     IValueConvertor& convertor, bool value) {
+    const std::size_t k = keyOf(batch, at);
+    Value cell;
+    if (!keyed) cell.integer = batch.integers + at;
+    if (k == kNoKey) return addedCellElement(convertor, cell, value);
     if (states[k] != Known) {
-      Value cell;
-      cell.str = table->keyText(column, key);
-      elements[k] = addedCellElement(convertor, cell, value);
+      if (keyed) cell.str = table->keyText(column, static_cast<int>(k));
+      elements[k] = known[k] = addedCellElement(convertor, cell, value);
       states[k] = Known;
     }
     return elements[k];
@@ -203,44 +255,55 @@ struct WriteColumns {
                const MultiDimIdentifier& identifier,
                const Convertors& convertors) {
     const std::size_t n = identifier.columns.size();
-    keyed.resize(n + 1);
+    cells.resize(n + 1);
     for (std::size_t k = 0; k <= n; ++k) {
       const ColumnBase& column =
           k < n ? *identifier.columns[k] : *identifier.valueColumn;
-      cursors.emplace_back(table, static_cast<int>(k),
-                           formOf(column, *convertors.raw[k]), rows);
-      keyed[k].table = &table;
-      keyed[k].column = static_cast<int>(k);
+      const CellForm form = formOf(column, *convertors.raw[k]);
+      cursors.emplace_back(table, static_cast<int>(k), form, rows);
+      cells[k].table = &table;
+      cells[k].column = static_cast<int>(k);
+      cells[k].keyed = form == CellForm::Keys;
     }
+  }
+
+  // Whether column k's cells are elements looked up by key.
+  bool looksUp(std::size_t k) const {
+    return cursors[k].form == CellForm::Keys ||
+           cursors[k].form == CellForm::Integers;
   }
 
   // The element of column k's cell in row, which at() has fetched; false
   // while its label waits to be added to its set.
   bool checkElement(std::size_t k, std::size_t at, IValueConvertor& convertor,
                     bool value, PendingElements& pending, int& element) {
+    return cells[k].elementOf(cursors[k].batch, at, convertor, value, pending,
+                              element);
+  }
+
+  // The elements of column k's known cells from row first on, which at()
+  // has fetched, up to row end, into out (a stride apart): the first row
+  // whose cell is not known yet, or end.
+  std::size_t knownElements(std::size_t k, std::size_t first, std::size_t end,
+                            int* out, std::size_t stride) {
+    if (!looksUp(k)) return first;
     const WriteBatch& batch = cursors[k].batch;
-    if (cursors[k].form == CellForm::Keys)
-      return keyed[k].elementOf(batch.keys[at], convertor, value, pending,
-                                element);
-    Value cell;
-    cell.integer = batch.integers + at;
-    return cellElement(convertor, cell, value, pending, element);
+    const std::size_t at = first - static_cast<std::size_t>(batch.first);
+    if (cursors[k].form == CellForm::Integers && !cells[k].counted)
+      cells[k].countFrom(batch.integers + at, end - first);
+    return first +
+           cells[k].knownElements(batch, at, end - first, out, stride);
   }
 
   // The same once the waiting labels are in their sets.
   int addedElement(std::size_t k, int row, IValueConvertor& convertor,
                    bool value) {
     const std::size_t at = cursors[k].at(row);
-    const WriteBatch& batch = cursors[k].batch;
-    if (cursors[k].form == CellForm::Keys)
-      return keyed[k].addedElementOf(batch.keys[at], convertor, value);
-    Value cell;
-    cell.integer = batch.integers + at;
-    return addedCellElement(convertor, cell, value);
+    return cells[k].addedElementOf(cursors[k].batch, at, convertor, value);
   }
 
   std::vector<ColumnCursor> cursors;
-  std::vector<KeyedLabels> keyed;
+  std::vector<ColumnElements> cells;
 };
 
 // The rows whose labels wait to be added to their sets: the row, and a bit
@@ -283,6 +346,10 @@ bool isDirect(MultiDimIdentifier::StorageType kind) {
 // converted stops here. Labels the sets may gain are noted in pending, and
 // their rows in waiting; finishRows adds them. Each distinct label is
 // converted once. A row that removes its tuple has no value to convert.
+//
+// Rows go a batch at a time, each column's known cells by a loop of their
+// own; the rows with a cell not looked up yet are then converted one by
+// one, in order, so labels are noted and faults found as row by row.
 void convertRows(R::IWriteTable& table, int rows, Convertors& convertors,
                  MultiDimIdentifier::StorageType kind, const int* remove,
                  ConvertedRows& converted, WriteColumns& columns,
@@ -303,8 +370,9 @@ void convertRows(R::IWriteTable& table, int rows, Convertors& convertors,
     if (direct) cursors[n].at(0);
   }
 
+  // One row on its own: its cells looked up, missing labels noted.
   std::vector<std::size_t> at(n + 1);
-  for (std::size_t r = 0; r < count; ++r) {
+  auto convertRow = [&](std::size_t r) {
     const int row = static_cast<int>(r);
     const bool removes = remove != nullptr && remove[r] != 0;
     // Every cell of the row is read before its labels are looked up.
@@ -337,7 +405,66 @@ void convertRows(R::IWriteTable& table, int rows, Convertors& convertors,
       waiting.rows.push_back(row);
     }
     if (elements) converted.elements[r] = element;
-    if ((r + 1) % kInterruptEvery == 0) table.checkInterrupt();
+  };
+  // The known elements of values from row from on, up to the first row
+  // whose value is not known yet; a row that removes its tuple has none.
+  auto knownValues = [&](std::size_t from, std::size_t to) {
+    int* values = converted.elements.get();
+    if (remove == nullptr)
+      return columns.knownElements(n, from, to, values + from, 1);
+    for (std::size_t r = from; r < to; ++r) {
+      if (remove[r] == 0) return r;
+      values[r] = 0;
+    }
+    return to;
+  };
+
+  const std::size_t most = static_cast<std::size_t>(ColumnCursor::kRows);
+  std::vector<std::size_t> done(n + 1);
+  for (std::size_t first = 0; first < count;) {
+    // The rows every column's batch holds; a value's batch is fetched at
+    // its row, after the dimensions', as a row at a time would.
+    std::size_t end = std::min(count, first + most);
+    for (std::size_t k = 0; k < n; ++k) {
+      const WriteBatch& batch = cursors[k].batch;
+      cursors[k].at(static_cast<int>(first));
+      end = std::min(end, static_cast<std::size_t>(batch.first + batch.rows));
+    }
+    if (!direct)
+      for (std::size_t r = first; r < end; ++r) {
+        if (remove != nullptr && remove[r] != 0) continue;
+        if (cursors[n].batch.holds(static_cast<int>(r))) continue;
+        if (r > first) {
+          end = r;
+          break;
+        }
+        cursors[n].at(static_cast<int>(r));
+      }
+
+    // Each column's cells are converted up to the first one not known yet
+    // (done); the earliest such row is then converted on its own, which
+    // looks its cells up, and the columns stopped there go on after it.
+    std::size_t next = first;
+    for (std::size_t k = 0; k <= n; ++k) done[k] = first;
+    for (;;) {
+      std::size_t row = end;
+      for (std::size_t k = 0; k < n; ++k) {
+        if (done[k] <= next)
+          done[k] = columns.knownElements(k, next, end,
+                                          converted.tuples.get() + next * n + k, n);
+        row = std::min(row, done[k]);
+      }
+      if (elements) {
+        if (done[n] <= next) done[n] = knownValues(next, end);
+        row = std::min(row, done[n]);
+      }
+      if (row >= end) break;
+      convertRow(row);
+      next = row + 1;
+    }
+    if (first / kInterruptEvery != end / kInterruptEvery)
+      table.checkInterrupt();
+    first = end;
   }
 }
 
@@ -570,18 +697,21 @@ void MultiDimIdentifier::countOutcome(bool replace, const TupleIndex& index,
                                       IdentifierSnapshot& snapshot,
                                       long cardBefore, const int* tuples) {
   const std::size_t n = domain.size();
-  long values = 0, defaults = 0, removals = 0;
-  for (std::size_t r = 0; r < state.size(); ++r) {
-    if (!superseded.empty() && superseded[r]) continue;
-    if (state[r] == 0) ++values;
-    if (state[r] == 1) ++defaults;
-    if (state[r] == 2) ++removals;
-  }
+  // Rows by state: values, defaults, removals.
+  long states[3] = {0, 0, 0};
+  for (std::size_t r = 0; r < state.size(); ++r)
+    if (superseded.empty() || !superseded[r])
+      ++states[static_cast<unsigned char>(state[r])];
+  const long values = states[0], defaults = states[1], removals = states[2];
   long cardAfter = valueCount(*api, handle);
   if (replace) {
     const bool keeps = cardAfter > values;
     long removed = 0;
-    if (snapshot.size() > 0)
+    if (snapshot.size() > 0 &&
+        index.sameAs(snapshot.tupleAt(0), snapshot.size()))
+      // Every tuple held before was given, in its own row.
+      removed = removals + (keeps ? 0 : defaults);
+    else if (snapshot.size() > 0)
       index.findEach(snapshot.tupleAt(0), snapshot.size(),
                      [&](std::size_t, long at) {
                        if (at < 0 || state[at] == 2 ||

@@ -1,5 +1,7 @@
 #include "model/TupleIndex.h"
 
+#include <algorithm>
+
 namespace Tavik {
 
 namespace {
@@ -209,9 +211,12 @@ int TupleIndex::compare(std::size_t row, const int* tuple) const {
 bool TupleIndex::ascending() const {
   // Up to two element numbers, a key orders rows as their tuples do.
   if (dimension <= 2) {
-    for (std::size_t r = 1; r < rows; ++r)
-      if (keyOf(tuples + (r - 1) * dimension) >= keyOf(tuples + r * dimension))
-        return false;
+    std::uint64_t last = rows > 0 ? keyOf(tuples) : 0;
+    for (std::size_t r = 1; r < rows; ++r) {
+      const std::uint64_t key = keyOf(tuples + r * dimension);
+      if (last >= key) return false;
+      last = key;
+    }
     return true;
   }
   for (std::size_t r = 1; r < rows; ++r)
@@ -231,6 +236,11 @@ long TupleIndex::findSorted(const int* tuple) const {
                [&](std::size_t i) { return compare(i, tuple) < 0; });
   cursor = low;
   return low < rows && compare(low, tuple) == 0 ? static_cast<long>(low) : -1;
+}
+
+bool TupleIndex::sameAs(const int* many, std::size_t count) const {
+  return sorted && count == rows &&
+         std::equal(tuples, tuples + rows * dimension, many);
 }
 
 long TupleIndex::find(const int* tuple) const {

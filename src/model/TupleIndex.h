@@ -57,6 +57,9 @@ class TupleIndex {
     }
   }
   static constexpr std::size_t kBatch = 16;
+  // Whether many (count tuples) are the rows' tuples in the same order, as
+  // when data read is written back: row k is then where tuple k is found.
+  bool sameAs(const int* many, std::size_t count) const;
   // The last row with the tuple of row.
   long lastOf(std::size_t row) const;
   std::size_t distinct() const { return count; }

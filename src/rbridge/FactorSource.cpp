@@ -54,11 +54,13 @@ void FactorSource::fetch(Tavik::CellForm form, int first, int rows,
   const int* code = codes + first;
   if (form == Tavik::CellForm::Keys) {
     // A key is the code less one; a missing code has the key after the
-    // last level's.
+    // last level's (NA less one wraps round to above every level).
     keys.resize(count);
-    for (std::size_t i = 0; i < count; ++i)
-      keys[i] =
-          code[i] >= 1 && code[i] <= levelCount ? code[i] - 1 : levelCount;
+    const unsigned int last = static_cast<unsigned int>(levelCount);
+    for (std::size_t i = 0; i < count; ++i) {
+      const unsigned int key = static_cast<unsigned int>(code[i]) - 1u;
+      keys[i] = static_cast<int>(key < last ? key : last);
+    }
     batch = Tavik::WriteBatch();
     batch.first = first;
     batch.rows = rows;

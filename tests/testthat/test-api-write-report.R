@@ -167,3 +167,21 @@ test_that("labels written into a set are added in order, checked first and repor
   expect_identical(tavik_read("Years"), years)
   expect_identical(tavik_read("Markets"), markets)
 })
+
+test_that("writing back the very tuples held counts a zero as removed unless the engine keeps it", {
+  for (keep_zeros in c(FALSE, TRUE)) {
+    label <- sprintf("keep_zeros = %s", keep_zeros)
+    open_project()
+    sim_switch("keep_zeros", keep_zeros)
+    data <- cost_before()
+    data$Cost[c(2, 4)] <- c(0, NA)
+    result <- tavik_write(data, "Cost", na = "remove")
+    held <- data[if (keep_zeros) -4 else -c(2, 4), ]
+    rownames(held) <- NULL
+    expect_identical(tavik_read("Cost"), held, label = label)
+    expect_identical(result[c("before", "after", "removed")],
+                     list(before = 6L, after = nrow(held), removed = 6L - nrow(held)),
+                     label = label)
+  }
+  close_project()
+})
