@@ -8,6 +8,20 @@ is_label_vector <- function(x) {
   (is.character(x) || is.numeric(x) || is.factor(x)) && is.null(dim(x)) && length(x) != 1L
 }
 
+# The smallest and largest non-NA code of a factor and whether any is NA
+# (NA bounds when all are NA). Integer codes are read in one pass in place:
+# min(), max() and anyNA() take a pass each, and unclass() copies them.
+code_span <- function(x) {
+  if (typeof(x) == "integer") {
+    return(.Call(tavik4r_CodeSpan, x))
+  }
+  codes <- unclass(x)
+  if (all(is.na(codes))) {
+    return(c(NA, NA, length(codes) > 0L))
+  }
+  c(min(codes, na.rm = TRUE), max(codes, na.rm = TRUE), anyNA(codes))
+}
+
 # A factor's codes must point at its levels, and its levels be distinct
 # labels: otherwise a code would be written as the label "NA" or as
 # another row's label.
@@ -16,17 +30,16 @@ check_factor <- function(x, identifier, column) {
     return(invisible(x))
   }
   levels <- levels(x)
-  codes <- unclass(x)
   why <- NULL
   if (anyNA(levels) || anyDuplicated(levels)) {
     bad <- is.na(levels) | duplicated(levels) | duplicated(levels, fromLast = TRUE)
-    rows <- which(codes %in% which(bad))
+    rows <- which(unclass(x) %in% which(bad))
     why <- if (anyNA(levels)) "its levels include NA" else "its levels repeat a label"
-  } else if (length(codes)) {
-    # min() and max() read the codes in place; range() and is.na() would
-    # copy a million of them. All codes NA give Inf, and nothing to check.
-    low <- suppressWarnings(min(codes, na.rm = TRUE))
-    if (is.finite(low) && (low < 1L || max(codes, na.rm = TRUE) > length(levels))) {
+  } else if (length(x)) {
+    # All codes NA give no bounds, and nothing to check.
+    span <- code_span(x)
+    if (!is.na(span[[1L]]) && (span[[1L]] < 1L || span[[2L]] > length(levels))) {
+      codes <- unclass(x)
       rows <- which(!is.na(codes) & (codes < 1L | codes > length(levels)))
       why <- "it has codes outside its levels"
     }

@@ -85,7 +85,7 @@ na_mask <- function(x) {
 # length; its codes answer without one.
 has_na <- function(x) {
   if (is.factor(x)) {
-    return(anyNA(unclass(x)) || anyNA(levels(x)))
+    return(anyNA(levels(x)) || code_span(x)[[3L]] != 0)
   }
   anyNA(x)
 }

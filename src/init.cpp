@@ -44,6 +44,7 @@ static const R_CallMethodDef callMethods[] = {
     ROUTINE(tavik4r_Unload, 0),
     ROUTINE(tavik4r_FileKind, 1),
     ROUTINE(tavik4r_ForkedFrom, 0),
+    ROUTINE(tavik4r_CodeSpan, 1),
     {NULL, NULL, 0}};
 
 extern "C" attribute_visible void R_init_tavik4r(DllInfo* dll) {

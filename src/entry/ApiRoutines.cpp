@@ -6,6 +6,8 @@
 // conditions of their own classes, worded in R.
 #include <Rcpp.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -228,4 +230,26 @@ extern "C" SEXP tavik4r_MissingEntryPoints(SEXP libraryPathSEXP) {
       missing.push_back(row.second.name);
   return Rcpp::wrap(missing);
   END_RCPP
+}
+
+// The smallest and largest code of a factor's (or integer vector's) codes and whether
+// any is NA, in one pass over them in place (min(), max() and anyNA()
+// each take a pass of their own). NA bounds when every code is NA.
+extern "C" SEXP tavik4r_CodeSpan(SEXP codes) {
+  const int* code = INTEGER(codes);
+  const R_xlen_t n = XLENGTH(codes);
+  int low = INT_MAX, high = INT_MIN, na = 0;
+  // NA is the smallest int, so it never raises high; no branch per code.
+  for (R_xlen_t i = 0; i < n; ++i) {
+    const int c = code[i];
+    const bool missing = c == NA_INTEGER;
+    na |= missing;
+    low = std::min(low, missing ? INT_MAX : c);
+    high = std::max(high, c);
+  }
+  SEXP span = Rf_allocVector(INTSXP, 3);
+  INTEGER(span)[0] = low <= high ? low : NA_INTEGER;
+  INTEGER(span)[1] = low <= high ? high : NA_INTEGER;
+  INTEGER(span)[2] = na;
+  return span;
 }

@@ -42,6 +42,7 @@ attribute_visible SEXP tavik4r_Session();
 attribute_visible SEXP tavik4r_Unload();
 attribute_visible SEXP tavik4r_FileKind(SEXP path);
 attribute_visible SEXP tavik4r_ForkedFrom();
+attribute_visible SEXP tavik4r_CodeSpan(SEXP codes);
 }
 
 #endif
