@@ -238,15 +238,29 @@ extern "C" SEXP tavik4r_MissingEntryPoints(SEXP libraryPathSEXP) {
 extern "C" SEXP tavik4r_CodeSpan(SEXP codes) {
   const int* code = INTEGER(codes);
   const R_xlen_t n = XLENGTH(codes);
-  int low = INT_MAX, high = INT_MIN, na = 0;
-  // NA is the smallest int, so it never raises high; no branch per code.
-  for (R_xlen_t i = 0; i < n; ++i) {
-    const int c = code[i];
-    const bool missing = c == NA_INTEGER;
-    na |= missing;
-    low = std::min(low, missing ? INT_MAX : c);
-    high = std::max(high, c);
+  // NA is INT_MIN: it never raises high, and counts as INT_MAX for low.
+  // Four lanes, as one would wait on each step of the last.
+  int lows[4] = {INT_MAX, INT_MAX, INT_MAX, INT_MAX};
+  int highs[4] = {INT_MIN, INT_MIN, INT_MIN, INT_MIN};
+  int nas[4] = {0, 0, 0, 0};
+  auto take = [&](int lane, int c) {
+    nas[lane] |= c == INT_MIN;
+    lows[lane] = std::min(lows[lane], c == INT_MIN ? INT_MAX : c);
+    highs[lane] = std::max(highs[lane], c);
+  };
+  R_xlen_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    take(0, code[i]);
+    take(1, code[i + 1]);
+    take(2, code[i + 2]);
+    take(3, code[i + 3]);
   }
+  for (; i < n; ++i) take(0, code[i]);
+  const int low =
+      std::min(std::min(lows[0], lows[1]), std::min(lows[2], lows[3]));
+  const int high =
+      std::max(std::max(highs[0], highs[1]), std::max(highs[2], highs[3]));
+  const int na = nas[0] | nas[1] | nas[2] | nas[3];
   SEXP span = Rf_allocVector(INTSXP, 3);
   INTEGER(span)[0] = low <= high ? low : NA_INTEGER;
   INTEGER(span)[1] = low <= high ? high : NA_INTEGER;
