@@ -32,16 +32,6 @@ const int kInterruptEvery = 100000;
 wchar_t loadBuf[300];
 wchar_t loadScalarBuf[300];
 
-TavikFault shapeFault(const char* problem, long long expected,
-                      long long found) {
-  TavikFault fault;
-  fault.kind = TavikFault::Shape;
-  fault.problem = problem;
-  fault.expected = expected;
-  fault.found = found;
-  return fault;
-}
-
 std::string widthMismatch(const std::wstring& name, std::size_t dimensions,
                           int width) {
   char counts[128];
@@ -487,10 +477,6 @@ void finishRows(Convertors& convertors, const int* remove,
   }
 }
 
-}  // namespace
-
-namespace {
-
 IdentifierSnapshot::Kind snapshotKind(MultiDimIdentifier::StorageType kind) {
   switch (kind) {
     case MultiDimIdentifier::Double: return IdentifierSnapshot::Numbers;
@@ -560,8 +546,7 @@ long valueCount(ITavik& api, int handle) {
 }
 
 [[noreturn]] void refuseDuplicate(const TupleIndex& index) {
-  TavikFault fault;
-  fault.kind = TavikFault::Duplicate;
+  TavikFault fault(TavikFault::Duplicate);
   fault.duplicateRows = index.rowsLike(index.firstRepeat());
   fault.row = fault.duplicateRows.front();
   throw TavikException("A tuple is given in more than one row (rows " +
@@ -588,8 +573,9 @@ void MultiDimIdentifier::writeRows(R::IWriteTable& table, bool replace) {
   const int rows = table.columnSize();
   const int width = table.size();
   if (width != static_cast<int>(n) + 1)
-    throw TavikException(widthMismatch(name, n, width),
-                         shapeFault("width", static_cast<long long>(n) + 1, width));
+    throw TavikException(
+        widthMismatch(name, n, width),
+        TavikFault::shape("width", static_cast<long long>(n) + 1, width));
   const std::size_t total = rows > 0 ? static_cast<std::size_t>(rows) : 0;
   const int* remove = writeOptions.remove;
 

@@ -63,22 +63,30 @@ class WholeText {
   }
 
   // A text the engine hands over in a string record (names, labels):
-  // call(record) asks for it.
-  template <typename Call>
-  const wchar_t* readString(Call call, int firstCapacity,
-                            const std::string& context,
-                            const std::shared_ptr<ITavik>& api,
-                            const std::string& what) {
-    return read(
-        [&](int& capacity, wchar_t* text) {
-          tagTavikStringW record;
-          record.Length = capacity;
+  // call(record) asks for it. It is read into buffer, of capacity wide
+  // characters, and read again whole only when it filled it; what() names
+  // it should it be too long.
+  template <typename Call, typename What>
+  static std::wstring readString(Call call, wchar_t* buffer, int capacity,
+                                 const std::string& context,
+                                 const std::shared_ptr<ITavik>& api,
+                                 What what) {
+    tagTavikStringW record;
+    record.Length = capacity;
+    record.String = buffer;
+    if (!call(record)) throw TavikException(context, api);
+    buffer[capacity - 1] = L'\0';
+    if (!filledToEnd(buffer, capacity)) return std::wstring(buffer);
+    WholeText whole;
+    return std::wstring(whole.read(
+        [&](int& length, wchar_t* text) {
+          record.Length = length;
           record.String = text;
           const int ok = call(record);
-          capacity = record.Length;
+          length = record.Length;
           return ok != 0;
         },
-        firstCapacity, context, api, what);
+        capacity, context, api, what()));
   }
 
   // A value read again by its tuple (null: a scalar's).
