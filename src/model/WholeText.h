@@ -23,6 +23,14 @@ inline bool filledToEnd(const wchar_t* buffer, int capacity) {
              nullptr;
 }
 
+// An engine may write the text's length back into the record, so the
+// buffer is offered at full size before every call.
+template <typename Record>
+inline void offerBuffer(Record& record, wchar_t* buffer, int size) {
+  record.Length = size;
+  record.String = buffer;
+}
+
 class WholeText {
  public:
   enum Outcome { Whole, Refused, TooLong };
@@ -72,16 +80,14 @@ class WholeText {
                                  const std::shared_ptr<ITavik>& api,
                                  What what) {
     tagTavikStringW record;
-    record.Length = capacity;
-    record.String = buffer;
+    offerBuffer(record, buffer, capacity);
     if (!call(record)) throw TavikException(context, api);
     buffer[capacity - 1] = L'\0';
     if (!filledToEnd(buffer, capacity)) return std::wstring(buffer);
     WholeText whole;
     return std::wstring(whole.read(
         [&](int& length, wchar_t* text) {
-          record.Length = length;
-          record.String = text;
+          offerBuffer(record, text, length);
           const int ok = call(record);
           length = record.Length;
           return ok != 0;
@@ -97,8 +103,7 @@ class WholeText {
     return read(
         [&](int& capacity, wchar_t* text) {
           tagTavikValueW longer;
-          longer.Length = capacity;
-          longer.String = text;
+          offerBuffer(longer, text, capacity);
           const int ok = api->ValueRetrieveW(handle, tuple, &longer);
           capacity = longer.Length;
           return ok != 0;
