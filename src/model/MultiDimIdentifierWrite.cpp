@@ -21,6 +21,7 @@
 #include "model/TupleCalls.h"
 #include "model/TupleIndex.h"
 #include "model/IWriteTable.h"
+#include "model/WholeText.h"
 #include "model/WriteBatch.h"
 
 namespace Tavik {
@@ -40,13 +41,6 @@ std::string widthMismatch(const std::wstring& name, std::size_t dimensions,
                 static_cast<unsigned int>(dimensions), width);
   return "Identifier Dimension/Data Frame Column mismatch:  " + w2a(name) +
          counts;
-}
-
-tagTavikValueW bufferRecord() {
-  tagTavikValueW record;
-  record.Length = 300;
-  record.String = loadBuf;
-  return record;
 }
 
 // The convertors of one transfer, fetched once: dimensions, then values.
@@ -624,7 +618,8 @@ void MultiDimIdentifier::writeRows(R::IWriteTable& table, bool replace) {
   }
   checkpoint.expect(static_cast<double>(snapshot.size()) + rows);
 
-  tagTavikValueW record = bufferRecord();
+  tagTavikValueW record;
+  offerBuffer(record, loadBuf, 300);
   // Numbers are read where the table holds them, texts a batch at a time.
   const WriteBatch& numbers = columns.cursors[n].batch;
   const double* doubles =
@@ -757,8 +752,8 @@ void MultiDimIdentifier::loadScalarFrom(IValue& value) {
   const bool removes =
       writeOptions.remove != nullptr && writeOptions.remove[0] != 0;
   Value cell;
-  tagTavikValueW record = bufferRecord();
-  record.String = loadScalarBuf;
+  tagTavikValueW record;
+  offerBuffer(record, loadScalarBuf, 300);
   if (removes) {
     defaultRecord(storageType, record);
   } else {
