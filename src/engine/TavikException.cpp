@@ -19,8 +19,7 @@ bool lastEngineError(const std::shared_ptr<ITavik>& api, int& code,
 // The engine is asked once: the message and the fault come from one answer.
 TavikException TavikException::fromEngine(std::string& context,
                                           const std::shared_ptr<ITavik>& api) {
-  TavikFault fault;
-  fault.kind = TavikFault::Refused;
+  TavikFault fault(TavikFault::Refused);
   fault.reported = lastEngineError(api, fault.code, fault.text);
   const std::string message =
       fault.reported ? w2a(L"tavikerror " + std::to_wstring(fault.code) +

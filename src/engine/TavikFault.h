@@ -35,7 +35,19 @@ struct TavikFault {
     HoldsMaybeAnotherValue,   // a scalar may hold another value
   };
 
-  Kind kind = Unknown;
+  explicit TavikFault(Kind kind = Unknown) : kind(kind) {}
+
+  // Data that does not fit: which problem, the count expected and found.
+  static TavikFault shape(const char* problem, long long expected,
+                          long long found) {
+    TavikFault fault(Shape);
+    fault.problem = problem;
+    fault.expected = expected;
+    fault.found = found;
+    return fault;
+  }
+
+  Kind kind;
   bool reported = false;  // Refused: the engine gave code and text
   int code = 0;           // Refused: the engine's error code
   std::wstring text;      // Refused: the engine's error text

@@ -202,8 +202,7 @@ SEXP faultRecord(const Tavik::TavikException& exception,
 
 SEXP errorRecord(const std::exception& exception, const char* problem,
                  const std::wstring& identifier) {
-  Tavik::TavikFault fault;
-  fault.kind = Tavik::TavikFault::Error;
+  Tavik::TavikFault fault(Tavik::TavikFault::Error);
   fault.problem = problem;
   return recordOf(fault, exception.what(), identifier);
 }

@@ -27,8 +27,9 @@ IdentifierSnapshot::IdentifierSnapshot(std::shared_ptr<ITavik> api, int handle,
 // A text that filled the buffer is asked for again by its tuple (null: the
 // scalar), whole; length is the text's.
 const wchar_t* IdentifierSnapshot::wholeText(const char* context, int* tuple,
-                                             const wchar_t* buffer,
+                                             wchar_t* buffer,
                                              std::size_t& length) {
+  buffer[kTextBuffer - 1] = L'\0';
   const wchar_t* end = std::wmemchr(buffer, L'\0', kTextBuffer - 1);
   if (end != nullptr) {
     length = static_cast<std::size_t>(end - buffer);
@@ -48,7 +49,6 @@ void IdentifierSnapshot::keepValue(std::size_t k, int* tuple,
     case Numbers: numbers[k] = record.Double; break;
     case Integers: integers[k] = record.Int; break;
     case Texts: {
-      buffer[kTextBuffer - 1] = L'\0';
       std::size_t length = 0;
       const wchar_t* text = wholeText(context, tuple, buffer, length);
       texts.add(text, length);
@@ -68,8 +68,7 @@ void IdentifierSnapshot::capture(const char* context) {
   std::vector<wchar_t> buffer(kTextBuffer);
   tagTavikValueW record;
   if (dimension == 0) {
-    record.Length = kTextBuffer;
-    record.String = buffer.data();
+    offerBuffer(record, buffer.data(), kTextBuffer);
     if (!api->ValueRetrieveW(handle, nullptr, &record))
       throw TavikException(context, api);
     resizeRows(1);
@@ -93,8 +92,7 @@ void IdentifierSnapshot::capture(const char* context) {
       resizeRows(rows);
     }
     int* tuple = &tuples[count * dimension];
-    record.Length = kTextBuffer;
-    record.String = buffer.data();
+    offerBuffer(record, buffer.data(), kTextBuffer);
     if (!calls.ValueNextW(handle, tuple, &record)) break;
     keepValue(count, tuple, record, buffer.data(), context);
     ++count;
@@ -102,8 +100,7 @@ void IdentifierSnapshot::capture(const char* context) {
   }
   // As when reading: past the end the engine keeps answering 0.
   if (!hinted || static_cast<std::size_t>(hint) != count) {
-    record.Length = kTextBuffer;
-    record.String = buffer.data();
+    offerBuffer(record, buffer.data(), kTextBuffer);
     if (api->ValueNextW(handle, &tuples[count * dimension], &record))
       throw TavikException(context, api);
   }
@@ -134,8 +131,7 @@ void IdentifierSnapshot::captureAt(const int* at, std::size_t rows,
   if (rows > 0) std::copy(at, at + rows * dimension, tuples.begin());
   for (std::size_t r = 0; r < rows; ++r) {
     int* tuple = &tuples[r * dimension];
-    record.Length = kTextBuffer;
-    record.String = buffer.data();
+    offerBuffer(record, buffer.data(), kTextBuffer);
     if (!calls.ValueRetrieveW(handle, tuple, &record))
       throw TavikException(context, api);
     keepValue(r, tuple, record, buffer.data(), context);
@@ -161,13 +157,11 @@ bool IdentifierSnapshot::holdsKept(const tagTavikValueW& now) {
 bool IdentifierSnapshot::restoreScalar(std::string& context) {
   std::vector<wchar_t> buffer(kTextBuffer);
   tagTavikValueW record;
-  record.Length = kTextBuffer;
-  record.String = buffer.data();
+  offerBuffer(record, buffer.data(), kTextBuffer);
   bool same = false;
   seenOther = false;
   try {
     if (api->ValueRetrieveW(handle, nullptr, &record)) {
-      buffer[kTextBuffer - 1] = L'\0';
       std::size_t length = 0;
       if (valueKind == Texts)
         record.String = const_cast<wchar_t*>(

@@ -67,7 +67,7 @@ class IdentifierSnapshot {
   void keepValue(std::size_t k, int* tuple, const tagTavikValueW& record,
                  wchar_t* buffer, const char* context);
   const wchar_t* wholeText(const char* context, int* tuple,
-                           const wchar_t* buffer, std::size_t& length);
+                           wchar_t* buffer, std::size_t& length);
   void resizeRows(std::size_t rows);
   bool holdsKept(const tagTavikValueW& now);
   bool restoreScalar(std::string& context);

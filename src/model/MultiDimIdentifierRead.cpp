@@ -20,13 +20,6 @@ namespace {
 wchar_t storeBuf[256];
 wchar_t storeScalarBuf[300];
 
-// An engine may write the text's length back into the record, so the
-// buffer is offered at full size before every call.
-void offerBuffer(tagTavikValueW& record, wchar_t* buffer, int size) {
-  record.Length = size;
-  record.String = buffer;
-}
-
 }  // namespace
 
 // The engine's count of stored values sizes the table's storage; it is a

@@ -21,6 +21,7 @@
 #include "model/TupleCalls.h"
 #include "model/TupleIndex.h"
 #include "model/IWriteTable.h"
+#include "model/WholeText.h"
 #include "model/WriteBatch.h"
 
 namespace Tavik {
@@ -32,16 +33,6 @@ const int kInterruptEvery = 100000;
 wchar_t loadBuf[300];
 wchar_t loadScalarBuf[300];
 
-TavikFault shapeFault(const char* problem, long long expected,
-                      long long found) {
-  TavikFault fault;
-  fault.kind = TavikFault::Shape;
-  fault.problem = problem;
-  fault.expected = expected;
-  fault.found = found;
-  return fault;
-}
-
 std::string widthMismatch(const std::wstring& name, std::size_t dimensions,
                           int width) {
   char counts[128];
@@ -50,13 +41,6 @@ std::string widthMismatch(const std::wstring& name, std::size_t dimensions,
                 static_cast<unsigned int>(dimensions), width);
   return "Identifier Dimension/Data Frame Column mismatch:  " + w2a(name) +
          counts;
-}
-
-tagTavikValueW bufferRecord() {
-  tagTavikValueW record;
-  record.Length = 300;
-  record.String = loadBuf;
-  return record;
 }
 
 // The convertors of one transfer, fetched once: dimensions, then values.
@@ -487,10 +471,6 @@ void finishRows(Convertors& convertors, const int* remove,
   }
 }
 
-}  // namespace
-
-namespace {
-
 IdentifierSnapshot::Kind snapshotKind(MultiDimIdentifier::StorageType kind) {
   switch (kind) {
     case MultiDimIdentifier::Double: return IdentifierSnapshot::Numbers;
@@ -560,8 +540,7 @@ long valueCount(ITavik& api, int handle) {
 }
 
 [[noreturn]] void refuseDuplicate(const TupleIndex& index) {
-  TavikFault fault;
-  fault.kind = TavikFault::Duplicate;
+  TavikFault fault(TavikFault::Duplicate);
   fault.duplicateRows = index.rowsLike(index.firstRepeat());
   fault.row = fault.duplicateRows.front();
   throw TavikException("A tuple is given in more than one row (rows " +
@@ -588,8 +567,9 @@ void MultiDimIdentifier::writeRows(R::IWriteTable& table, bool replace) {
   const int rows = table.columnSize();
   const int width = table.size();
   if (width != static_cast<int>(n) + 1)
-    throw TavikException(widthMismatch(name, n, width),
-                         shapeFault("width", static_cast<long long>(n) + 1, width));
+    throw TavikException(
+        widthMismatch(name, n, width),
+        TavikFault::shape("width", static_cast<long long>(n) + 1, width));
   const std::size_t total = rows > 0 ? static_cast<std::size_t>(rows) : 0;
   const int* remove = writeOptions.remove;
 
@@ -638,7 +618,8 @@ void MultiDimIdentifier::writeRows(R::IWriteTable& table, bool replace) {
   }
   checkpoint.expect(static_cast<double>(snapshot.size()) + rows);
 
-  tagTavikValueW record = bufferRecord();
+  tagTavikValueW record;
+  offerBuffer(record, loadBuf, 300);
   // Numbers are read where the table holds them, texts a batch at a time.
   const WriteBatch& numbers = columns.cursors[n].batch;
   const double* doubles =
@@ -771,8 +752,8 @@ void MultiDimIdentifier::loadScalarFrom(IValue& value) {
   const bool removes =
       writeOptions.remove != nullptr && writeOptions.remove[0] != 0;
   Value cell;
-  tagTavikValueW record = bufferRecord();
-  record.String = loadScalarBuf;
+  tagTavikValueW record;
+  offerBuffer(record, loadScalarBuf, 300);
   if (removes) {
     defaultRecord(storageType, record);
   } else {

@@ -14,8 +14,7 @@ const long long kHighestInteger = 2147483647LL - TAVIK_INTEGER_ELEMENT_OFFSET;
 
 [[noreturn]] void refuseLabel(const SetIdentifier& set,
                               const std::wstring& label, const char* reason) {
-  TavikFault fault;
-  fault.kind = TavikFault::BadLabel;
+  TavikFault fault(TavikFault::BadLabel);
   fault.set = set.name;
   fault.label = label;
   fault.reason = reason;

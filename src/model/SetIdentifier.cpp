@@ -39,8 +39,6 @@ SetIdentifier::SetIdentifier(std::wstring name, std::shared_ptr<ITavik> api,
       elementType(elementType),
       firstElement(-1),
       cardinality(-1) {
-  tagTavikStringW nameRecord;
-  nameRecord.String = buf;
   if (!this->api->ValueCard(handle, &cardinality))
     throw TavikException("SetIdentifier::ctor::ValueCard", this->api);
   labels.assign(static_cast<std::size_t>(std::max(cardinality, 0)), nullptr);
@@ -67,28 +65,17 @@ SetIdentifier::SetIdentifier(std::wstring name, std::shared_ptr<ITavik> api,
                              this->api);
       break;
     }
-    nameRecord.Length = 300;
-    if (!this->api->SetElementToNameW(handle, element, &nameRecord))
-      throw TavikException("SetIdentifier::ctor::SetElementToNameW", this->api);
-    buf[299] = L'\0';
+    // A label that filled the buffer is read again until it fits: two
+    // labels cut to the same start would otherwise become one.
+    const std::wstring label = WholeText::readString(
+        [&](tagTavikStringW& record) {
+          return this->api->SetElementToNameW(handle, element, &record);
+        },
+        buf, 300, "SetIdentifier::ctor::SetElementToNameW", this->api,
+        [this] { return "A label of set " + w2a(this->name); });
     ordered.push_back(element);
-    if (filledToEnd(buf, 300))
-      storeLabel(element, wholeLabel(element));
-    else
-      storeLabel(element, std::wstring(buf));
+    storeLabel(element, label);
   }
-}
-
-// A label that filled the buffer is read again until it fits: two labels
-// cut to the same start would otherwise become one.
-std::wstring SetIdentifier::wholeLabel(int element) {
-  WholeText whole;
-  return std::wstring(whole.readString(
-      [&](tagTavikStringW& record) {
-        return api->SetElementToNameW(handle, element, &record);
-      },
-      300, "SetIdentifier::ctor::SetElementToNameW", api,
-      "A label of set " + w2a(name)));
 }
 
 void SetIdentifier::storeLabel(int element, const std::wstring& label) {
@@ -151,8 +138,7 @@ const wchar_t* SetIdentifier::labelOf(int element) const {
 }
 
 void SetIdentifier::throwMissingLabel(const std::wstring& label) const {
-  TavikFault fault;
-  fault.kind = TavikFault::Label;
+  TavikFault fault(TavikFault::Label);
   fault.set = name;
   fault.label = label;
   throw TavikException("Couldn't find set element with label " + w2a(label) +

@@ -14,21 +14,14 @@ wchar_t TavikSpace::szBuf[256];
 TavikSpace::TavikSpace(std::shared_ptr<ITavik> api) : api(std::move(api)) {}
 
 std::wstring TavikSpace::getAttributeName(int handle) {
-  tagTavikStringW record;
-  record.Length = 256;
-  record.String = szBuf;
-  if (!api->AttributeNameW(handle, &record))
-    throw TavikException("TavikSpace::getAttributeName", api);
-  szBuf[255] = L'\0';
-  if (!filledToEnd(szBuf, 256)) return std::wstring(szBuf);
-  // A name that filled the buffer may be cut: read it again whole, since
+  // A name that filled the buffer may be cut: it is read again whole, since
   // the sets are cached by their full names.
-  WholeText whole;
-  return std::wstring(whole.readString(
+  return WholeText::readString(
       [&](tagTavikStringW& record) {
         return api->AttributeNameW(handle, &record);
       },
-      256, "TavikSpace::getAttributeName", api, "An identifier name"));
+      szBuf, 256, "TavikSpace::getAttributeName", api,
+      [] { return std::string("An identifier name"); });
 }
 
 int TavikSpace::getAttributeType(int handle) {

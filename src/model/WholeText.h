@@ -23,6 +23,14 @@ inline bool filledToEnd(const wchar_t* buffer, int capacity) {
              nullptr;
 }
 
+// An engine may write the text's length back into the record, so the
+// buffer is offered at full size before every call.
+template <typename Record>
+inline void offerBuffer(Record& record, wchar_t* buffer, int size) {
+  record.Length = size;
+  record.String = buffer;
+}
+
 class WholeText {
  public:
   enum Outcome { Whole, Refused, TooLong };
@@ -63,22 +71,28 @@ class WholeText {
   }
 
   // A text the engine hands over in a string record (names, labels):
-  // call(record) asks for it.
-  template <typename Call>
-  const wchar_t* readString(Call call, int firstCapacity,
-                            const std::string& context,
-                            const std::shared_ptr<ITavik>& api,
-                            const std::string& what) {
-    return read(
-        [&](int& capacity, wchar_t* text) {
-          tagTavikStringW record;
-          record.Length = capacity;
-          record.String = text;
+  // call(record) asks for it. It is read into buffer, of capacity wide
+  // characters, and read again whole only when it filled it; what() names
+  // it should it be too long.
+  template <typename Call, typename What>
+  static std::wstring readString(Call call, wchar_t* buffer, int capacity,
+                                 const std::string& context,
+                                 const std::shared_ptr<ITavik>& api,
+                                 What what) {
+    tagTavikStringW record;
+    offerBuffer(record, buffer, capacity);
+    if (!call(record)) throw TavikException(context, api);
+    buffer[capacity - 1] = L'\0';
+    if (!filledToEnd(buffer, capacity)) return std::wstring(buffer);
+    WholeText whole;
+    return std::wstring(whole.read(
+        [&](int& length, wchar_t* text) {
+          offerBuffer(record, text, length);
           const int ok = call(record);
-          capacity = record.Length;
+          length = record.Length;
           return ok != 0;
         },
-        firstCapacity, context, api, what);
+        capacity, context, api, what()));
   }
 
   // A value read again by its tuple (null: a scalar's).
@@ -89,8 +103,7 @@ class WholeText {
     return read(
         [&](int& capacity, wchar_t* text) {
           tagTavikValueW longer;
-          longer.Length = capacity;
-          longer.String = text;
+          offerBuffer(longer, text, capacity);
           const int ok = api->ValueRetrieveW(handle, tuple, &longer);
           capacity = longer.Length;
           return ok != 0;

@@ -59,8 +59,7 @@ const char* TextSource::decode(SEXP charsxp, std::wstring& into) const {
 void TextSource::refuse(R_xlen_t row, const char* problem) const {
   std::string column = "column " + std::to_string(index + 1);
   if (!name.empty()) column += " (" + name + ")";
-  Tavik::TavikFault fault;
-  fault.kind = Tavik::TavikFault::Text;
+  Tavik::TavikFault fault(Tavik::TavikFault::Text);
   fault.row = static_cast<long>(row);
   fault.column = index;
   fault.problem = problem;

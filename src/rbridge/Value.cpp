@@ -30,25 +30,16 @@ void Value::getValue(Tavik::Value& value) {
   frame = asDataFrame(source);
   const R_xlen_t width = Rf_xlength(frame);
   // No column at all is as wrong as two.
-  Tavik::TavikFault shape;
-  shape.kind = Tavik::TavikFault::Shape;
-  shape.expected = 1;
-  if (width != 1) {
-    shape.problem = "scalar_width";
-    shape.found = static_cast<long long>(width);
+  if (width != 1)
     throw Tavik::TavikException(
         "Writing to a scalar identifier requires 1 data frame "
         "dimension/column",
-        shape);
-  }
-  if (rowsOf(columnAt(frame, 0)) < 1) {
-    shape.problem = "no_row";
-    shape.found = 0;
+        Tavik::TavikFault::shape("scalar_width", 1, width));
+  if (rowsOf(columnAt(frame, 0)) < 1)
     throw Tavik::TavikException(
         "Writing to a scalar identifier requires a value, but the data "
         "frame has no row",
-        shape);
-  }
+        Tavik::TavikFault::shape("no_row", 1, 0));
   requireType();
   table.reset(new WriteTable(frame));
   table->setupColumns({L"Value"}, {type});

@@ -65,12 +65,9 @@ int WriteTable::columnSize() const {
   for (int k = 1; k < width; ++k) {
     const R_xlen_t other = rowsOf(columnAt(frame, k));
     if (other != rows) {
-      Tavik::TavikFault fault;
-      fault.kind = Tavik::TavikFault::Shape;
-      fault.problem = "lengths";
+      Tavik::TavikFault fault =
+          Tavik::TavikFault::shape("lengths", rows, other);
       fault.column = k;
-      fault.expected = static_cast<long long>(rows);
-      fault.found = static_cast<long long>(other);
       throw Tavik::TavikException(
           "The data frame's columns differ in length: column 1 has " +
               std::to_string(rows) + " rows, column " + std::to_string(k + 1) +
@@ -78,17 +75,11 @@ int WriteTable::columnSize() const {
           fault);
     }
   }
-  if (rows > INT_MAX) {
-    Tavik::TavikFault fault;
-    fault.kind = Tavik::TavikFault::Shape;
-    fault.problem = "too_many_rows";
-    fault.expected = INT_MAX;
-    fault.found = static_cast<long long>(rows);
+  if (rows > INT_MAX)
     throw Tavik::TavikException(
         "The data frame has more rows than can be "
         "written at once",
-        fault);
-  }
+        Tavik::TavikFault::shape("too_many_rows", INT_MAX, rows));
   return static_cast<int>(rows);
 }
 
