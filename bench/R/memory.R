@@ -7,7 +7,8 @@ peak_memory <- function(bench_dir, project) {
   malloc_vars <- c("MALLOC_MMAP_THRESHOLD_", "MALLOC_TRIM_THRESHOLD_")
   saved <- Sys.getenv(malloc_vars, unset = NA)
   Sys.unsetenv(malloc_vars)
-  on.exit(do.call(Sys.setenv, as.list(saved[!is.na(saved)])), add = TRUE)
+  saved <- saved[!is.na(saved)]
+  if (length(saved)) on.exit(do.call(Sys.setenv, as.list(saved)), add = TRUE)
   lines <- system2(file.path(R.home("bin"), "Rscript"),
                    c(shQuote(file.path(bench_dir, "peak-memory.R")), shQuote(project)),
                    stdout = TRUE)
