@@ -1,4 +1,5 @@
-// The operating system's dynamic loader behind one small interface.
+// The operating system's dynamic loader behind one small interface, and the
+// checks of a library file made before the loader sees it.
 #ifndef TAVIK4R_ENGINE_LIBRARYHANDLE_H
 #define TAVIK4R_ENGINE_LIBRARYHANDLE_H
 
@@ -14,28 +15,29 @@ void* openLibrary(const std::string& path);
 void* findSymbol(void* library, const std::string& name);
 // True when the library was freed.
 bool closeLibrary(void* library);
-// Why the last call above failed: the system's error code in decimal,
-// followed by ": " and the loader's own text on POSIX, or on Windows by
-// ": " and explainLoadFailure's sentence when it has one. Read it right
-// after the failing call.
+// Why the last call above failed: the system's error code in decimal, then
+// ": " and the loader's text (POSIX) or explainLoadFailure's sentence
+// (Windows, when it has one). Read it right after the failing call.
 std::string lastLibraryError();
 
 // The longest path, in bytes of the multibyte encoding, that the system's
 // library and file functions take.
 std::size_t maxPathLength();
 
+// "_" + name + "@" + argument bytes: the name a 32-bit stdcall export has.
+std::string decoratedExportName(const std::string& name, int offset);
+
+// Empty when the file may be loaded (a path with nothing there, and on POSIX
+// a bare name, are left to the loader, which searches its own folders);
+// otherwise why not: a FIFO or device would hang the load, a folder is no
+// library, a file cut short would crash the process while it is mapped.
+std::string libraryFileProblem(const std::string& path);
+
 // What a Windows load failure means for the library at path, for the codes
 // users meet: 193, a file that is no DLL or one built for another
 // architecture (a 32-bit engine in 64-bit R); 126, a missing library or a
-// missing DLL it depends on. Empty for other codes. Looks at the file
-// itself, so it works on any platform.
+// missing DLL it depends on. Empty for other codes.
 std::string explainLoadFailure(unsigned long code, const std::string& path);
-
-// "_" + name + "@" + argument bytes: the name a 32-bit stdcall export has.
-std::string decoratedExportName(const std::string& name, int offset);
-// The name the engine exports on this platform: decorated on 32-bit Windows,
-// plain elsewhere.
-std::string platformExportName(const std::string& name, int offset);
 
 }  // namespace Tavik
 

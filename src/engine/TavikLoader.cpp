@@ -3,7 +3,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/LibraryFileCheck.h"
 #include "engine/LibraryHandle.h"
 #include "engine/TextConversion.h"
 
@@ -70,8 +69,11 @@ void* TavikLoader::Resolve(SupportedTavikFunctions function) {
   if (cached) return cached;
   auto row = functions.find(function);
   if (row == functions.end()) return nullptr;
-  cached = findSymbol(library,
-                      platformExportName(row->second.name, row->second.offset));
+  const APIFunction& entry = row->second;
+  cached =
+      findSymbol(library, TAVIK_DECORATED_EXPORTS
+                              ? decoratedExportName(entry.name, entry.offset)
+                              : entry.name);
   return cached;
 }
 

@@ -7,8 +7,7 @@
 binding_sources <- c("engine/TextConversion.cpp", "engine/TavikException.cpp",
                      "engine/LibraryHandle.cpp", "engine/TavikLoader.cpp",
                      "engine/LoadedTavikAPI.cpp", "engine/LibraryFileCheck.cpp",
-                     "engine/FileKind.cpp", "engine/ImageFile.cpp", "engine/ElfImage.cpp",
-                     "engine/PeImage.cpp")
+                     "engine/FileKind.cpp")
 
 # The driver of the folder tests/<folder>, built once per test run.
 driver_program <- function(folder, sources = character()) {
