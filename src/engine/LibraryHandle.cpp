@@ -9,23 +9,25 @@
 #include <cerrno>
 #endif
 
-#include <cstdio>
+#include <string>
 
 namespace Tavik {
 
-#ifdef _WIN32
-
 namespace {
+// The last failure: the system's code, and the loader's text (POSIX) or
+// explainLoadFailure's sentence (Windows).
 unsigned long lastCode = 0;
-std::string lastExplanation;
+std::string lastText;
 }  // namespace
+
+#ifdef _WIN32
 
 void* openLibrary(const std::string& path) {
   HMODULE module =
       LoadLibraryExA(path.c_str(), NULL, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (!module) {
     lastCode = GetLastError();
-    lastExplanation = explainLoadFailure(lastCode, path);
+    lastText = explainLoadFailure(lastCode, path);
   }
   return reinterpret_cast<void*>(module);
 }
@@ -40,25 +42,15 @@ void* findSymbol(void* library, const std::string& name) {
 bool closeLibrary(void* library) {
   if (FreeLibrary(reinterpret_cast<HMODULE>(library))) return true;
   lastCode = GetLastError();
-  lastExplanation.clear();
+  lastText.clear();
   return false;
-}
-
-std::string lastLibraryError() {
-  char number[32];
-  std::snprintf(number, sizeof number, "%lu", lastCode);
-  if (lastExplanation.empty()) return number;
-  return std::string(number) + ": " + lastExplanation;
 }
 
 #else
 
 namespace {
-int lastErrno = 0;
-std::string lastText;
-
 void rememberFailure() {
-  lastErrno = errno;
+  lastCode = static_cast<unsigned long>(errno);
   const char* text = dlerror();
   lastText = text ? text : "";
 }
@@ -67,7 +59,7 @@ void rememberFailure() {
 void* openLibrary(const std::string& path) {
   // dlopen("") would hand back the main program; an empty name is no library.
   if (path.empty()) {
-    lastErrno = ENOENT;
+    lastCode = ENOENT;
     lastText = "empty library path";
     return nullptr;
   }
@@ -88,14 +80,15 @@ bool closeLibrary(void* library) {
   return false;
 }
 
-std::string lastLibraryError() {
-  char number[32];
-  std::snprintf(number, sizeof number, "%lu",
-                static_cast<unsigned long>(lastErrno));
-  return std::string(number) + ": " + lastText;
-}
-
 #endif
+
+std::string lastLibraryError() {
+  const std::string number = std::to_string(lastCode);
+#ifdef _WIN32
+  if (lastText.empty()) return number;
+#endif
+  return number + ": " + lastText;
+}
 
 std::size_t maxPathLength() {
 #ifdef _WIN32
@@ -107,9 +100,7 @@ std::size_t maxPathLength() {
 }
 
 std::string decoratedExportName(const std::string& name, int offset) {
-  char number[16];
-  std::snprintf(number, sizeof number, "%d", offset);
-  return "_" + name + "@" + number;
+  return "_" + name + "@" + std::to_string(offset);
 }
 
 }  // namespace Tavik

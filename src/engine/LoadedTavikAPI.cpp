@@ -10,20 +10,11 @@ int callEntry(Function function, Args... args) {
 }
 }  // namespace
 
-LoadedTavikAPI::LoadedTavikAPI(std::wstring path)
-    : loader(new TavikLoader()), loaded(loader->Load(path)) {}
-
-bool LoadedTavikAPI::Reload(std::wstring path) {
-  loader->Unload();
-  loaded = loader->Load(path);
-  return loaded;
-}
-
-// The forwarders: fetch the entry point, call it or answer 0. The project
-// close is written out below, since it loads the library again.
-#define TAVIK_FORWARD_CALL(Accessor, Parameters, Arguments)        \
-  int LoadedTavikAPI::Accessor Parameters {                        \
-    return callEntry(loader->Accessor(), TAVIK_UNPAREN Arguments); \
+// The forwarders; the project close is written out below, since it loads
+// the library again.
+#define TAVIK_FORWARD_CALL(Accessor, Parameters, Arguments)       \
+  int LoadedTavikAPI::Accessor Parameters {                       \
+    return callEntry(loader.Accessor(), TAVIK_UNPAREN Arguments); \
   }
 #define TAVIK_FORWARD_NEVER TAVIK_FORWARD_CALL
 #define TAVIK_FORWARD_RELOAD(Accessor, Parameters, Arguments)
@@ -38,17 +29,15 @@ TAVIK_ENTRY_POINTS(TAVIK_FORWARDER)
 #undef TAVIK_FORWARD_CALL
 
 int LoadedTavikAPI::ProjectClose(int project, int flag) {
-  TavikProjectCloseFn close = loader->ProjectClose();
-  if (!close) return 0;
+  TavikProjectCloseFn close = loader.ProjectClose();
   // A close the engine refused keeps the project and the library as they are.
-  if (!close(project, flag)) return 0;
-  return loader->Reload() ? 1 : 0;
+  if (!close || !close(project, flag)) return 0;
+  return loader.Reload() ? 1 : 0;
 }
 
 std::shared_ptr<ITavik> TavikAPI::getSharedTavikAPI(std::wstring path) {
-  std::unique_ptr<LoadedTavikAPI> api(new LoadedTavikAPI(path));
-  if (!api->loaded) return std::shared_ptr<ITavik>();
-  return std::shared_ptr<ITavik>(api.release());
+  std::shared_ptr<ITavik> api(new LoadedTavikAPI(path));
+  return api->loaded ? api : nullptr;
 }
 
 }  // namespace Tavik

@@ -1,51 +1,61 @@
-// The engine API over a loader it owns: every operation fetches its entry
-// point and calls it, or returns 0 when the entry point is missing.
+// The engine library as one object over a loader it owns: one operation per
+// entry point, each fetching its entry point and returning its int result
+// (non-zero success; 0 for a failure and for a missing entry point).
 #ifndef TAVIK4R_ENGINE_LOADEDTAVIKAPI_H
 #define TAVIK4R_ENGINE_LOADEDTAVIKAPI_H
 
 #include <memory>
 #include <string>
 
-#include "engine/ITavik.h"
 #include "engine/TavikLoader.h"
 
 namespace Tavik {
 
-class LoadedTavikAPI : public ITavik {
+class LoadedTavikAPI {
  public:
-  explicit LoadedTavikAPI(std::wstring path);
+  explicit LoadedTavikAPI(std::wstring path) : loaded(loader.Load(path)) {}
+  virtual ~LoadedTavikAPI() {}
 
-  bool Reload(std::wstring path) override;
+  bool Reload(std::wstring path) {
+    loader.Unload();
+    loaded = loader.Load(path);
+    return loaded;
+  }
+
+  // In the order of the entry list; virtual, so that checks of the binding
+  // can script the engine's answers.
 #define TAVIK_OPERATION(Accessor, Export, Bytes, Use, Parameters, Arguments) \
-  int Accessor Parameters override;
+  virtual int Accessor Parameters;
   TAVIK_ENTRY_POINTS(TAVIK_OPERATION)
 #undef TAVIK_OPERATION
-  TavikValueNextWFn ValueNextWEntry() override { return loader->ValueNextW(); }
-  TavikValueAssignWFn ValueAssignWEntry() override {
-    return loader->ValueAssignW();
-  }
-  TavikValueRetrieveWFn ValueRetrieveWEntry() override {
-    return loader->ValueRetrieveW();
-  }
-  bool IsLoaded() const override { return loader->IsLoaded(); }
-  std::wstring LibraryPath() const override { return loader->LibraryPath(); }
-  std::wstring LoadError() const override { return loader->LastError(); }
 
-  // For checks of the binding itself.
-  const TavikLoader& Loader() const { return *loader; }
+  // The entry points a transfer calls once per tuple, for a loop that looks
+  // them up once and then makes one indirect call per tuple; null when the
+  // library lacks one. Valid until the library is loaded again.
+  TavikValueNextWFn ValueNextWEntry() { return loader.ValueNextW(); }
+  TavikValueAssignWFn ValueAssignWEntry() { return loader.ValueAssignW(); }
+  TavikValueRetrieveWFn ValueRetrieveWEntry() {
+    return loader.ValueRetrieveW();
+  }
 
-  std::unique_ptr<TavikLoader> loader;
+  // After a failed ProjectClose, tells a close the engine refused (still
+  // loaded) from one whose reload of the library failed (not loaded).
+  bool IsLoaded() const { return loader.IsLoaded(); }
+  // The library's path, and why it last failed to load ("" if it never did).
+  std::wstring LibraryPath() const { return loader.LibraryPath(); }
+  std::wstring LoadError() const { return loader.LastError(); }
+  const TavikLoader& Loader() const { return loader; }
+
+  TavikLoader loader;
   bool loaded;
 };
 
-// Hands out engine APIs with shared ownership; holds nothing itself.
-class TavikAPI {
- public:
+// The engine API as the layers above name it.
+using ITavik = LoadedTavikAPI;
+
+struct TavikAPI {
   // A fresh API over the library at path, or empty when it doesn't load.
   static std::shared_ptr<ITavik> getSharedTavikAPI(std::wstring path);
-
- private:
-  TavikAPI() = delete;
 };
 
 }  // namespace Tavik

@@ -5,9 +5,8 @@
 #include <string>
 
 #include "engine/LoadedTavikAPI.h"
-// The engine state owns the identifier space, so that loading a library or
-// closing a project drops it with the engine it was made over: the one
-// include from the engine layer up into the model.
+// The one include up into the model: the state owns the space, so that it
+// goes with the engine it was made over.
 #include "model/TavikSpace.h"
 
 #ifdef _WIN32
@@ -31,8 +30,6 @@ long currentProcessId() {
 }
 }  // namespace
 
-TavikResources::TavikResources() = default;
-
 void TavikResources::projectOpened(int handle, const std::wstring& path) {
   projectHandle = handle;
   projectPath = path;
@@ -47,10 +44,7 @@ bool TavikResources::inheritedByFork() const {
   return api && loadedBy != currentProcessId();
 }
 
-TavikResources::~TavikResources() {
-  tearDownSpace();
-  api.reset();
-}
+TavikResources::~TavikResources() { tearDownSpace(); }
 
 bool TavikResources::loadTavikAPI(std::wstring path) {
   if (api) {
@@ -80,9 +74,8 @@ bool TavikResources::loadTavikAPI(std::wstring path) {
 
 TavikSpace* TavikResources::getSpace() {
   if (space) return space.get();
-  // The API the user loaded stays in use; the bare name is only the fallback
-  // when nothing was loaded. After a lost library the user must say which
-  // library to load.
+  // The bare name is only the fallback when nothing was loaded; after a lost
+  // library the user must say which library to load.
   if (!api) {
     if (!lostLibrary.empty()) return nullptr;
     api = TavikAPI::getSharedTavikAPI(L"libtavik3.dll");
@@ -161,11 +154,8 @@ long TavikEnvironmentState::forkedFrom() {
   return resources->loadedBy;
 }
 
-// The package is being unloaded: an open project is closed while the
-// engine is intact, so the engine is left ready for whoever loads it next.
-// In a forked process the state is the parent's: nothing of it is released,
-// neither the project nor the sets' handles; the memory goes with the
-// process.
+// An open project is closed while the engine is intact, leaving it ready for
+// whoever loads it next. A forked process releases nothing of the parent's.
 void TavikEnvironmentState::releaseTavikResources() {
   if (resources != nullptr && resources->inheritedByFork()) {
     resources = nullptr;

@@ -16,9 +16,10 @@ bool lastEngineError(const std::shared_ptr<ITavik>& api, int& code,
   return true;
 }
 
+namespace {
 // The engine is asked once: the message and the fault come from one answer.
-TavikException TavikException::fromEngine(std::string& context,
-                                          const std::shared_ptr<ITavik>& api) {
+TavikException fromEngine(const std::string& context,
+                          const std::shared_ptr<ITavik>& api) {
   TavikFault fault(TavikFault::Refused);
   fault.reported = lastEngineError(api, fault.code, fault.text);
   const std::string message =
@@ -27,6 +28,7 @@ TavikException TavikException::fromEngine(std::string& context,
                      : "[" + context + "]::" + w2a(L"unknown tavikerror");
   return TavikException(message, fault);
 }
+}  // namespace
 
 TavikException::TavikException(std::string context, std::shared_ptr<ITavik> api)
     : TavikException(fromEngine(context, api)) {}

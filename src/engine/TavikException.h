@@ -5,7 +5,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <utility>
 
 #include "engine/ITavik.h"
 #include "engine/TavikFault.h"
@@ -35,9 +34,6 @@ class TavikException : public std::runtime_error {
   TavikException as(TavikFault::Kind kind) const;
 
  private:
-  static TavikException fromEngine(std::string& context,
-                                   const std::shared_ptr<ITavik>& api);
-
   // Shared, so that copying the exception while it is thrown can't fail.
   std::shared_ptr<const TavikFault> details;
 };

@@ -16,8 +16,6 @@ TavikLoader::TavikLoader()
 #undef TAVIK_NAME_ROW
 }
 
-TavikLoader::~TavikLoader() { Unload(); }
-
 bool TavikLoader::Load(std::wstring& path) {
   if (!Unload()) return false;
   // path may be libraryPath itself (Reload).
@@ -58,8 +56,6 @@ bool TavikLoader::Unload() {
               a2w(lastLibraryError());
   return false;
 }
-
-bool TavikLoader::Reload() { return Load(libraryPath); }
 
 void* TavikLoader::Resolve(SupportedTavikFunctions function) {
   if (!library) return nullptr;

@@ -32,13 +32,13 @@ class TavikLoader {
 #undef TAVIK_COUNT
 
   TavikLoader();
-  ~TavikLoader();
+  ~TavikLoader() { Unload(); }
   TavikLoader(const TavikLoader&) = delete;
   TavikLoader& operator=(const TavikLoader&) = delete;
 
   bool Load(std::wstring& path);
   bool Unload();
-  bool Reload();
+  bool Reload() { return Load(libraryPath); }
   std::wstring LastError() const { return lastError; }
   bool IsLoaded() const { return library != nullptr; }
   const std::wstring& LibraryPath() const { return libraryPath; }
