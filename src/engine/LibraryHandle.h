@@ -1,5 +1,6 @@
-// The operating system's dynamic loader behind one small interface, and the
-// checks of a library file made before the loader sees it.
+// What the loader checks and asks of the system besides loading: the longest
+// path, the decorated export names, and the checks of a library file made
+// before the system's loader sees it.
 #ifndef TAVIK4R_ENGINE_LIBRARYHANDLE_H
 #define TAVIK4R_ENGINE_LIBRARYHANDLE_H
 
@@ -7,18 +8,6 @@
 #include <string>
 
 namespace Tavik {
-
-// Loads the library at path, looking for its own dependencies in its folder
-// first where the platform allows; null on failure.
-void* openLibrary(const std::string& path);
-// Address of an exported function, or null.
-void* findSymbol(void* library, const std::string& name);
-// True when the library was freed.
-bool closeLibrary(void* library);
-// Why the last call above failed: the system's error code in decimal, then
-// ": " and the loader's text (POSIX) or explainLoadFailure's sentence
-// (Windows, when it has one). Read it right after the failing call.
-std::string lastLibraryError();
 
 // The longest path, in bytes of the multibyte encoding, that the system's
 // library and file functions take.

@@ -1,6 +1,5 @@
 // The engine library's binary contract: records, calling convention and the
-// function type of every entry point. Pure C++, no R, so the simulated engine
-// and the Windows checks compile it too.
+// function type of every entry point. No R: the simulated engine uses it too.
 #ifndef TAVIK4R_ENGINE_TAVIKCONTRACT_H
 #define TAVIK4R_ENGINE_TAVIKCONTRACT_H
 
@@ -41,8 +40,7 @@ typedef union tagTavikValue {
   };
 } tagTavikValue;
 
-// A text read from the engine: Length is the capacity of String in wide
-// characters, set before every call.
+// A text read from the engine: Length is String's capacity, set each call.
 typedef struct tagTavikStringW {
   int Length;
   wchar_t* String;

@@ -1,22 +1,12 @@
-// The one list of the engine library's entry points. Everything that names
-// them (function types, the loader's table and accessors, the API interface
-// and its forwarders, the simulated engine) is made from this list, so an
-// entry point is added or changed here, in one line.
-//
+// The one list of the engine library's entry points: everything that names
+// them is made from it, in the simulated engine and the Windows checks too.
 // X(Accessor, Export, Bytes, Use, Parameters, Arguments):
-//   Accessor    the operation's name in the loader and the API
-//   Export      the name the library exports (decorated "_Export@Bytes" on
-//               32-bit Windows)
-//   Bytes       the bytes of its arguments, 4 per argument
-//   Use         CALL when the package calls it, NEVER when it only knows
-//               it, RELOAD for the project close, after which the API
-//               loads the library again
-//   Parameters  its parameter list; every entry point returns an int,
-//               non-zero for success
+//   Accessor, Export  the name in the loader and the API; the exported name
+//   Bytes       4 per argument ("_Export@Bytes" on 32-bit Windows)
+//   Use         CALL, NEVER (known, never called) or RELOAD (the project
+//               close, after which the library is loaded again)
+//   Parameters  every entry point returns an int, non-zero for success
 //   Arguments   the same names, to pass them on
-//
-// Plain C preprocessor, no R: the simulated engine and the Windows checks
-// use it too.
 #ifndef TAVIK4R_ENGINE_TAVIKENTRYPOINTS_H
 #define TAVIK4R_ENGINE_TAVIKENTRYPOINTS_H
 

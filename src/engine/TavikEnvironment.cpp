@@ -18,9 +18,8 @@
 namespace Tavik {
 
 namespace {
-// A process forked from R (parallel's mclapply, a multicore plan) inherits
-// the engine state, but not the engine library's threads, and shares its
-// open files with the parent: the state remembers which process loaded it.
+// A process forked from R (mclapply, a multicore plan) inherits the engine
+// state but not the library's threads, and shares its open files.
 long currentProcessId() {
 #ifdef _WIN32
   return static_cast<long>(GetCurrentProcessId());
@@ -29,16 +28,6 @@ long currentProcessId() {
 #endif
 }
 }  // namespace
-
-void TavikResources::projectOpened(int handle, const std::wstring& path) {
-  projectHandle = handle;
-  projectPath = path;
-}
-
-void TavikResources::forgetProject() {
-  projectHandle = 0;
-  projectPath.clear();
-}
 
 bool TavikResources::inheritedByFork() const {
   return api && loadedBy != currentProcessId();
@@ -157,13 +146,10 @@ long TavikEnvironmentState::forkedFrom() {
 // An open project is closed while the engine is intact, leaving it ready for
 // whoever loads it next. A forked process releases nothing of the parent's.
 void TavikEnvironmentState::releaseTavikResources() {
-  if (resources != nullptr && resources->inheritedByFork()) {
-    resources = nullptr;
-    return;
-  }
-  if (resources != nullptr && resources->api && resources->projectOpen())
+  if (resources != nullptr && !resources->inheritedByFork()) {
     resources->closeProject();
-  delete resources;
+    delete resources;
+  }
   resources = nullptr;
 }
 

@@ -44,7 +44,10 @@ class TavikResources {
   bool projectOpen() const { return projectHandle != 0; }
   // Empty while no project is open.
   const std::wstring& openProjectPath() const { return projectPath; }
-  void projectOpened(int handle, const std::wstring& path);
+  void projectOpened(int handle, const std::wstring& path) {
+    projectHandle = handle;
+    projectPath = path;
+  }
 
   std::shared_ptr<ITavik> api;
   // The process that loaded api.
@@ -56,7 +59,10 @@ class TavikResources {
   std::wstring lostReason;
 
  private:
-  void forgetProject();
+  void forgetProject() {
+    projectHandle = 0;
+    projectPath.clear();
+  }
 
   // Set and cleared together: 0 and empty while no project is open.
   int projectHandle = 0;

@@ -33,25 +33,4 @@ TavikException fromEngine(const std::string& context,
 TavikException::TavikException(std::string context, std::shared_ptr<ITavik> api)
     : TavikException(fromEngine(context, api)) {}
 
-TavikException::TavikException(const std::string& message)
-    : std::runtime_error(message), details(std::make_shared<TavikFault>()) {}
-
-TavikException::TavikException(const std::string& message,
-                               const TavikFault& fault)
-    : std::runtime_error(message),
-      details(std::make_shared<TavikFault>(fault)) {}
-
-TavikException TavikException::at(long row, int column) const {
-  TavikFault located = *details;
-  located.row = row;
-  located.column = column;
-  return TavikException(what(), located);
-}
-
-TavikException TavikException::as(TavikFault::Kind kind) const {
-  TavikFault retyped = *details;
-  retyped.kind = kind;
-  return TavikException(what(), retyped);
-}
-
 }  // namespace Tavik

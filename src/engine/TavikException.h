@@ -21,17 +21,27 @@ class TavikException : public std::runtime_error {
   // Message from the engine's last error; context names the failing
   // operation when the engine has nothing to say.
   TavikException(std::string context, std::shared_ptr<ITavik> api);
-  // A ready message; the engine is not asked.
-  explicit TavikException(const std::string& message);
-
-  // A ready message with what is known about the fault.
-  TavikException(const std::string& message, const TavikFault& fault);
+  // A ready message, with what is known about the fault; the engine is not
+  // asked.
+  explicit TavikException(const std::string& message,
+                          const TavikFault& fault = TavikFault())
+      : std::runtime_error(message),
+        details(std::make_shared<TavikFault>(fault)) {}
 
   const TavikFault& fault() const { return *details; }
   // The same exception with the fault's row and column filled in, or with
   // another kind.
-  TavikException at(long row, int column) const;
-  TavikException as(TavikFault::Kind kind) const;
+  TavikException at(long row, int column) const {
+    TavikFault located = *details;
+    located.row = row;
+    located.column = column;
+    return TavikException(what(), located);
+  }
+  TavikException as(TavikFault::Kind kind) const {
+    TavikFault retyped = *details;
+    retyped.kind = kind;
+    return TavikException(what(), retyped);
+  }
 
  private:
   // Shared, so that copying the exception while it is thrown can't fail.

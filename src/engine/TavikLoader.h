@@ -11,8 +11,7 @@
 
 namespace Tavik {
 
-// One entry point: its undecorated export name and the bytes of its
-// arguments (the number after "@" in its decorated name).
+// One entry point: its undecorated name and the bytes of its arguments.
 struct APIFunction {
   int offset;
   std::string name;
@@ -31,7 +30,12 @@ class TavikLoader {
   static constexpr int FunctionCount = 0 TAVIK_ENTRY_POINTS(TAVIK_COUNT);
 #undef TAVIK_COUNT
 
-  TavikLoader();
+  TavikLoader() : library(nullptr), addresses(FunctionCount, nullptr) {
+#define TAVIK_NAME_ROW(Accessor, Export, Bytes, Use, Parameters, Arguments) \
+  functions[Fn##Accessor] = APIFunction{Bytes, #Export};
+    TAVIK_ENTRY_POINTS(TAVIK_NAME_ROW)
+#undef TAVIK_NAME_ROW
+  }
   ~TavikLoader() { Unload(); }
   TavikLoader(const TavikLoader&) = delete;
   TavikLoader& operator=(const TavikLoader&) = delete;
@@ -50,8 +54,7 @@ class TavikLoader {
   // The address cache as it stands, without resolving anything.
   const std::vector<void*>& CachedAddresses() const { return addresses; }
 
-  // The typed accessors: ProjectOpen() returns TavikServerProjectOpenWFn,
-  // and so on.
+  // The typed accessors: ProjectOpen() returns TavikServerProjectOpenWFn...
 #define TAVIK_ACCESSOR(Accessor, Export, Bytes, Use, Parameters, Arguments) \
   Export##Fn Accessor() {                                                   \
     return reinterpret_cast<Export##Fn>(Resolve(Fn##Accessor));             \
@@ -59,8 +62,7 @@ class TavikLoader {
   TAVIK_ENTRY_POINTS(TAVIK_ACCESSOR)
 #undef TAVIK_ACCESSOR
 
-  // The address of an entry point, looked up on first use; null when the
-  // library does not export it.
+  // Looked up on first use; null when the library does not export it.
   void* Resolve(SupportedTavikFunctions function);
 
  private:

@@ -15,29 +15,20 @@
 #include <langinfo.h>
 #endif
 
-std::wstring a2w(std::string text) {
-  if (text.empty()) return std::wstring();
-  const size_t failed = static_cast<size_t>(-1);
-  size_t count = std::mbstowcs(nullptr, text.c_str(), 0);
-  if (count == failed) throw std::runtime_error("mbstowcs: conversion failed");
-  std::wstring wide(count, L'\0');
-  if (std::mbstowcs(&wide[0], text.c_str(), count + 1) != count)
-    throw std::runtime_error("mbstowcs: conversion failed");
-  return wide;
-}
-
-std::string w2a(std::wstring text) {
-  if (text.empty()) return std::string();
-  const size_t failed = static_cast<size_t>(-1);
-  size_t count = std::wcstombs(nullptr, text.c_str(), 0);
-  if (count == failed) throw std::runtime_error("wcstombs: conversion failed");
-  std::string narrow(count, '\0');
-  if (std::wcstombs(&narrow[0], text.c_str(), count + 1) != count)
-    throw std::runtime_error("wcstombs: conversion failed");
-  return narrow;
-}
-
 namespace {
+
+// The text in the other width, by the C library's function convert, which
+// is named in the error.
+template <typename To, typename From, typename Convert>
+To convertLocale(const From& text, Convert convert, const char* name) {
+  if (text.empty()) return To();
+  const size_t failed = static_cast<size_t>(-1);
+  const size_t count = convert(nullptr, text.c_str(), 0);
+  To out(count == failed ? 0 : count, 0);
+  if (count == failed || convert(&out[0], text.c_str(), count + 1) != count)
+    throw std::runtime_error(std::string(name) + ": conversion failed");
+  return out;
+}
 
 const unsigned long kMaxCodePoint = 0x10FFFF;
 
@@ -165,6 +156,14 @@ inline std::size_t decodeSequence(const unsigned char* s, std::size_t length,
 }
 
 }  // namespace
+
+std::wstring a2w(std::string text) {
+  return convertLocale<std::wstring>(text, std::mbstowcs, "mbstowcs");
+}
+
+std::string w2a(std::wstring text) {
+  return convertLocale<std::string>(text, std::wcstombs, "wcstombs");
+}
 
 bool utf8ToWide(const char* bytes, std::size_t length, wchar_t* out,
                 std::size_t& written) {

@@ -5,9 +5,7 @@
 
 # The binding's sources that compile without R.
 binding_sources <- c("engine/TextConversion.cpp", "engine/TavikException.cpp",
-                     "engine/LibraryHandle.cpp", "engine/TavikLoader.cpp",
-                     "engine/LoadedTavikAPI.cpp", "engine/LibraryFileCheck.cpp",
-                     "engine/FileKind.cpp")
+                     "engine/TavikLoader.cpp", "engine/LibraryFileCheck.cpp")
 
 # The driver of the folder tests/<folder>, built once per test run.
 driver_program <- function(folder, sources = character()) {
