@@ -1,8 +1,6 @@
 // The checks of a library file made before the system's loader sees it:
-// what the path names, asked without opening it, and whether the headers
-// place segments or sections past the end of the file (a partial download,
-// a copy cut short), which the loader maps all the same and the process
-// dies reading.
+// what the path names, and whether its headers place parts past the end of
+// the file (a copy cut short), which the loader maps all the same.
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -83,14 +81,13 @@ class ImageFile {
       : file(std::fopen(path.c_str(), "rb")), bytes(0) {
     if (!file) return;
     // A library beyond 2 GB is no engine library; its size is not asked.
-    long end = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) end = std::ftell(file);
-    if (end < 0) {
+    const long end = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
+    if (end >= 0) {
+      bytes = static_cast<std::uint64_t>(end);
+    } else {
       std::fclose(file);
       file = nullptr;
-      return;
     }
-    bytes = static_cast<std::uint64_t>(end);
   }
 
   ~ImageFile() {

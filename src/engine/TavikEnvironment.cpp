@@ -4,7 +4,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/LoadedTavikAPI.h"
 // The one include up into the model: the state owns the space, so that it
 // goes with the engine it was made over.
 #include "model/TavikSpace.h"
@@ -38,9 +37,8 @@ TavikResources::~TavikResources() { tearDownSpace(); }
 bool TavikResources::loadTavikAPI(std::wstring path) {
   if (api) {
     dropSets();
-    // A project the engine will not close stays open, and so does our hold
-    // on it; forgetting its handle would leave it open for good. A close
-    // that lost the library still closed the project.
+    // Forgetting a project the engine will not close would leave it open
+    // for good; a close that lost the library still closed the project.
     if (projectOpen() && !api->ProjectClose(projectHandle, 0) &&
         api->IsLoaded())
       return false;
@@ -86,8 +84,7 @@ bool TavikResources::closeProject() {
     return true;
   }
   if (api->IsLoaded()) return false;
-  // The engine closed the project, then its library could not be loaded
-  // again (moved or deleted): no project is open and no library loaded.
+  // The project closed, then its library could not be loaded again.
   lostLibrary = api->LibraryPath();
   lostReason = api->LoadError();
   forgetProject();
@@ -120,9 +117,8 @@ void TavikResources::tearDownSpace() {
 }
 
 namespace {
-// Made on first use and destroyed only when R unloads the package. At
-// process exit the engine library's own statics may already be gone, so the
-// teardown must not call into it then.
+// Freed only when R unloads the package: at process exit the engine
+// library's own statics may be gone already.
 TavikResources* resources = nullptr;
 }  // namespace
 

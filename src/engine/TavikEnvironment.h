@@ -25,9 +25,8 @@ class TavikResources {
   // The current space, over the held API or, when none is held, over the
   // library loaded by its bare name; null when none can be had.
   TavikSpace* getSpace();
-  // False when no project is open, when the engine refuses (the project
-  // stays open), or when the library could not be loaded again after the
-  // close (see lostLibrary).
+  // False when no project is open, when the engine refuses, or when the
+  // library could not be loaded again after the close (see lostLibrary).
   bool closeProject();
   // Empties the space's set cache; while a project is open the sets that
   // no one else holds give their handles back.
@@ -37,8 +36,7 @@ class TavikResources {
   // refuses the close; true when the engine closed the project.
   bool releaseEngine();
 
-  // Whether the engine was loaded by another process, of which this one is
-  // a fork: its state must not be used here.
+  // Whether this process is a fork of the one that loaded the engine.
   bool inheritedByFork() const;
 
   bool projectOpen() const { return projectHandle != 0; }

@@ -109,9 +109,7 @@ std::string decoratedExportName(const std::string& name, int offset) {
 
 bool TavikLoader::Load(std::wstring& path) {
   if (!Unload()) return false;
-  // path may be libraryPath itself (Reload).
-  libraryPath = std::wstring(path);
-  addresses.assign(FunctionCount, nullptr);
+  libraryPath = path;
   const std::string narrowPath = w2a(libraryPath);
   // The system's loader copies the name onto its stack: a path longer than
   // any the system takes must not reach it.
@@ -121,8 +119,7 @@ bool TavikLoader::Load(std::wstring& path) {
                             " bytes long; this system takes paths of at "
                             "most " +
                             std::to_string(maxPathLength()));
-  // Checked before the system's loader opens the file: a FIFO or device
-  // would hang it, a file cut short would crash the process as it is mapped.
+  // A FIFO would hang the system's loader, a file cut short crash it.
   const std::string problem = libraryFileProblem(narrowPath);
   if (!problem.empty()) {
     lastError = L"Couldn't load library" + libraryPath +
@@ -150,8 +147,7 @@ bool TavikLoader::Unload() {
 
 void* TavikLoader::Resolve(SupportedTavikFunctions function) {
   if (!library) return nullptr;
-  // Every engine call passes here: a resolved address is returned without
-  // touching the name table.
+  // Every engine call passes here: the cache comes before the name table.
   void*& cached = addresses[function];
   if (cached) return cached;
   const APIFunction& entry = functions.at(function);

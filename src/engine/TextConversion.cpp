@@ -17,8 +17,7 @@
 
 namespace {
 
-// The text in the other width, by the C library's function convert, which
-// is named in the error.
+// The text in the other width, by the C function convert, named in errors.
 template <typename To, typename From, typename Convert>
 To convertLocale(const From& text, Convert convert, const char* name) {
   if (text.empty()) return To();
@@ -128,19 +127,9 @@ inline bool narrowAscii8(const wchar_t* text, char* to) {
 inline std::size_t decodeSequence(const unsigned char* s, std::size_t length,
                                   std::size_t i, unsigned long& c) {
   const unsigned char lead = s[i];
-  std::size_t extra;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    extra = 1;
-    c = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    extra = 2;
-    c = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    extra = 3;
-    c = lead & 0x07;
-  } else {
-    return 0;
-  }
+  if (lead < 0xC2 || lead > 0xF4) return 0;
+  const std::size_t extra = lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+  c = lead & (0x3F >> extra);
   if (length - i <= extra) return 0;
   for (std::size_t k = 1; k <= extra; ++k) {
     const unsigned char next = s[i + k];
@@ -148,10 +137,8 @@ inline std::size_t decodeSequence(const unsigned char* s, std::size_t length,
     c = (c << 6) | (next & 0x3F);
   }
   // Overlong forms, surrogates and numbers past U+10FFFF are not UTF-8.
-  const unsigned long smallest = extra == 1   ? 0x80
-                                 : extra == 2 ? 0x800
-                                              : 0x10000;
-  if (c < smallest || c > kMaxCodePoint || isSurrogate(c)) return 0;
+  static const unsigned long kSmallest[] = {0, 0x80, 0x800, 0x10000};
+  if (c < kSmallest[extra] || c > kMaxCodePoint || isSurrogate(c)) return 0;
   return extra + 1;
 }
 
@@ -231,8 +218,7 @@ bool wideToUtf8(const wchar_t* text, std::size_t length, char* out,
       to += 8;
       ascii = true;
     }
-    // The last few characters after eight ASCII ones: eight that end where
-    // the text does.
+    // The last few after eight ASCII ones: eight that end where the text does.
     if (ascii && i < length && length - i < 8 &&
         narrowAscii8(text + length - 8, to - (8 - (length - i)))) {
       to += length - i;
