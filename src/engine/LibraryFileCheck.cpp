@@ -24,12 +24,6 @@ bool startsWith(const std::string& text, const char* prefix) {
   return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
 }
 
-std::string upper(std::string text) {
-  for (char& c : text)
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 // Windows opens a device for these names in any folder and with any
 // extension ("C:\\data\\nul.dll" is NUL), and for the \\.\ namespace.
 bool isDeviceName(const std::string& path) {
@@ -37,8 +31,9 @@ bool isDeviceName(const std::string& path) {
       startsWith(path, "\\\\?\\GLOBALROOT"))
     return true;
   const std::string::size_type slash = path.find_last_of("\\/:");
-  std::string name = upper(
-      slash == std::string::npos ? path : path.substr(slash + 1));
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  for (char& c : name)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   name = name.substr(0, name.find('.'));
   while (!name.empty() && name.back() == ' ') name.pop_back();
   if (name == "CON" || name == "PRN" || name == "AUX" || name == "NUL" ||

@@ -25,21 +25,19 @@ class LoadedTavikAPI {
   // In the order of the entry list; virtual, so that checks of the binding
   // can script the engine's answers. The project close loads the library
   // again, unless the engine refused it.
-#define TAVIK_UNPAREN(...) __VA_ARGS__
 #define TAVIK_RESULT_CALL(result) result
 #define TAVIK_RESULT_NEVER(result) result
 #define TAVIK_RESULT_RELOAD(result) (result) && loader.Reload() ? 1 : 0
 #define TAVIK_OPERATION(Accessor, Export, Bytes, Use, Parameters, Arguments) \
   virtual int Accessor Parameters {                                          \
     Export##Fn entry = loader.Accessor();                                    \
-    return TAVIK_RESULT_##Use(entry ? entry(TAVIK_UNPAREN Arguments) : 0);   \
+    return TAVIK_RESULT_##Use(entry ? entry Arguments : 0);                  \
   }
   TAVIK_ENTRY_POINTS(TAVIK_OPERATION)
 #undef TAVIK_OPERATION
 #undef TAVIK_RESULT_RELOAD
 #undef TAVIK_RESULT_NEVER
 #undef TAVIK_RESULT_CALL
-#undef TAVIK_UNPAREN
 
   // The entry points a transfer calls once per tuple, for a loop that looks
   // them up once and then makes one indirect call per tuple; null when the

@@ -17,6 +17,10 @@
 namespace Tavik {
 
 namespace {
+// Freed only when R unloads the package: at process exit the engine
+// library's own statics may be gone already.
+TavikResources* resources = nullptr;
+
 // A process forked from R (mclapply, a multicore plan) inherits the engine
 // state but not the library's threads, and shares its open files.
 long currentProcessId() {
@@ -26,11 +30,12 @@ long currentProcessId() {
   return static_cast<long>(getpid());
 #endif
 }
-}  // namespace
 
-bool TavikResources::inheritedByFork() const {
-  return api && loadedBy != currentProcessId();
+// Whether this process is a fork of the one that loaded the engine.
+bool inheritedByFork(const TavikResources* state) {
+  return state->api && state->loadedBy != currentProcessId();
 }
+}  // namespace
 
 TavikResources::~TavikResources() { tearDownSpace(); }
 
@@ -116,15 +121,9 @@ void TavikResources::tearDownSpace() {
   space.reset();
 }
 
-namespace {
-// Freed only when R unloads the package: at process exit the engine
-// library's own statics may be gone already.
-TavikResources* resources = nullptr;
-}  // namespace
-
 TavikResources& TavikEnvironmentState::getTavikResources() {
   if (resources == nullptr) resources = new TavikResources();
-  if (resources->inheritedByFork())
+  if (inheritedByFork(resources))
     throw std::runtime_error(
         "The Tavik engine was loaded by process " +
         std::to_string(resources->loadedBy) +
@@ -135,14 +134,14 @@ TavikResources& TavikEnvironmentState::getTavikResources() {
 }
 
 long TavikEnvironmentState::forkedFrom() {
-  if (resources == nullptr || !resources->inheritedByFork()) return 0;
+  if (resources == nullptr || !inheritedByFork(resources)) return 0;
   return resources->loadedBy;
 }
 
 // An open project is closed while the engine is intact, leaving it ready for
 // whoever loads it next. A forked process releases nothing of the parent's.
 void TavikEnvironmentState::releaseTavikResources() {
-  if (resources != nullptr && !resources->inheritedByFork()) {
+  if (resources != nullptr && !inheritedByFork(resources)) {
     resources->closeProject();
     delete resources;
   }

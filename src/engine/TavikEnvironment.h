@@ -36,9 +36,6 @@ class TavikResources {
   // refuses the close; true when the engine closed the project.
   bool releaseEngine();
 
-  // Whether this process is a fork of the one that loaded the engine.
-  bool inheritedByFork() const;
-
   bool projectOpen() const { return projectHandle != 0; }
   // Empty while no project is open.
   const std::wstring& openProjectPath() const { return projectPath; }
