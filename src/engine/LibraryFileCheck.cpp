@@ -95,12 +95,10 @@ class ImageFile {
   bool isOpen() const { return file != nullptr; }
   std::uint64_t size() const { return bytes; }
 
-  // Whether [offset, offset + length) lies inside the file.
   bool holds(std::uint64_t offset, std::uint64_t length) const {
     return offset <= bytes && length <= bytes - offset;
   }
 
-  // Reads length bytes at offset; false when they are not all there.
   bool read(std::uint64_t offset, void* out, std::size_t length) {
     if (!file || !holds(offset, length) || offset > 0x7FFFFFFF) return false;
     if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0)

@@ -21,16 +21,14 @@ class TavikException : public std::runtime_error {
   // Message from the engine's last error; context names the failing
   // operation when the engine has nothing to say.
   TavikException(std::string context, std::shared_ptr<ITavik> api);
-  // A ready message, with what is known about the fault; the engine is not
-  // asked.
+  // A ready message and what is known of the fault; the engine is not asked.
   explicit TavikException(const std::string& message,
                           const TavikFault& fault = TavikFault())
       : std::runtime_error(message),
         details(std::make_shared<TavikFault>(fault)) {}
 
   const TavikFault& fault() const { return *details; }
-  // The same exception with the fault's row and column filled in, or with
-  // another kind.
+  // A copy with the fault's row and column, or its kind, replaced.
   TavikException at(long row, int column) const {
     TavikFault located = *details;
     located.row = row;
