@@ -8,18 +8,13 @@
 #include <Rcpp.h>
 
 #include <exception>
-#include <new>
 #include <string>
 
-#include "engine/TavikException.h"
 #include "entry/ArgumentConversion.h"
 
-SEXP faultRecord(const Tavik::TavikException& exception,
-                 const std::wstring& identifier);
-// Any other failure: kind "error", its text in `text`; problem "memory"
-// for an allocation that failed.
-SEXP errorRecord(const std::exception& exception, const char* problem,
-                 const std::wstring& identifier);
+// A TavikException's fault; any other failure is kind "error" with its text
+// in `text`, and problem "memory" for an allocation that failed.
+SEXP faultRecord(const std::exception& failure, const std::wstring& identifier);
 
 // Runs body with the name argument decoded; every C++ exception becomes a
 // record, so the R functions meet one channel of failures. R's own jumps
@@ -30,12 +25,8 @@ SEXP returningFaults(SEXP nameSEXP, Body body) {
   try {
     name = utf8NameArgument(nameSEXP);
     return body(name);
-  } catch (const Tavik::TavikException& exception) {
-    return faultRecord(exception, name);
-  } catch (const std::bad_alloc& exception) {
-    return errorRecord(exception, "memory", name);
-  } catch (const std::exception& exception) {
-    return errorRecord(exception, "", name);
+  } catch (const std::exception& failure) {
+    return faultRecord(failure, name);
   }
 }
 

@@ -1,30 +1,111 @@
-// Internal .Call routines behind the R functions: describing identifiers,
-// reading set members, writing with a choice of replacing, writing labels
-// into a set, and what the engine and a library file say about themselves.
-// Faults in the caller's data, engine refusals and any other failure come
-// back as "tavik_fault" records, so that the R functions raise them as
-// conditions of their own classes, worded in R.
+// The .Call routines that read and write identifiers, describe them, and
+// read and add to sets. The entry points (GetData, SetData) run in Rcpp's
+// random-number scope and raise failures as R conditions of the exception's
+// type; the routines behind the R functions return faults in the caller's
+// data, engine refusals and any other failure as "tavik_fault" records,
+// which the R functions raise as conditions of their own classes.
 #include <Rcpp.h>
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "engine/LoadedTavikAPI.h"
 #include "engine/TavikEnvironment.h"
+#include "engine/TavikException.h"
 #include "engine/TextConversion.h"
 #include "entry/ArgumentConversion.h"
-#include "entry/DataCommands.h"
 #include "entry/FaultRecord.h"
 #include "entry/Routines.h"
 #include "model/IdentifierDescription.h"
 #include "model/SetLabels.h"
 #include "model/TavikSpace.h"
 #include "rbridge/ProgressBar.h"
+#include "rbridge/RConversions.h"
+#include "rbridge/ReadTable.h"
+#include "rbridge/Value.h"
+#include "rbridge/WriteTable.h"
 
 namespace {
+
+// Sets that may have gained labels are read afresh by the next command.
+void dropSets() {
+  Tavik::TavikEnvironmentState::getTavikResources().dropSets();
+}
+
+Tavik::TavikSpace& dataSpace() {
+  Tavik::TavikResources& resources =
+      Tavik::TavikEnvironmentState::getTavikResources();
+  Tavik::TavikSpace* space = resources.getSpace();
+  if (space != nullptr) return *space;
+  if (!resources.lostLibrary.empty())
+    throw std::logic_error(
+        "The engine library " + w2a(resources.lostLibrary) +
+        " is not loaded: closing the last project unloaded it and loading "
+        "it again failed (" +
+        w2a(resources.lostReason) +
+        "). Load an engine library, then open a project.");
+  throw std::logic_error(
+      "You need to load lib Tavik dll & open an Tavik Project first..");
+}
+
+// A data frame for an identifier over sets, a vector of length one for a
+// scalar.
+SEXP getData(const std::wstring& identifierName, Tavik::LabelForm labels) {
+  std::shared_ptr<Tavik::MultiDimIdentifier> identifier =
+      dataSpace().createMultiDimIdentifier(identifierName);
+  if (identifier->domain.empty()) {
+    R::Value holder;
+    identifier->storeScalarTo(holder);
+    return holder.createSExpr();
+  }
+  R::ReadTable table;
+  identifier->storeTo(table, labels);
+  return table.createDataFrame();
+}
+
+// Writes dataFrame into the identifier (or the one value of a scalar):
+// replacing all its data, or only assigning the frame's rows;
+// unknownElementMode 1 adds labels missing from a domain set.
+Tavik::WriteOutcome writeData(SEXP dataFrame, const std::wstring& name,
+                              int unknownElementMode, bool replace,
+                              const Tavik::WriteOptions& options) {
+  if (static_cast<unsigned int>(unknownElementMode) > 1)
+    throw std::logic_error(
+        "The mode for unknown elements should be either 0 or 1.");
+  std::shared_ptr<Tavik::MultiDimIdentifier> identifier =
+      dataSpace().createMultiDimIdentifier(name);
+  for (auto& set : identifier->domain)
+    set->setAddsMissingLabels(unknownElementMode == 1);
+  identifier->writeOptions = options;
+
+  if (identifier->domain.empty()) {
+    R::Value holder(dataFrame);
+    identifier->loadScalarFrom(holder);
+    return identifier->outcome;
+  }
+  Rcpp::DataFrame frame = R::asDataFrame(dataFrame);
+  R::WriteTable table(frame);
+  long added = 0;
+  for (auto& set : identifier->domain) added -= set->labelsAdded();
+  try {
+    if (replace)
+      identifier->loadFrom(table);
+    else
+      identifier->updateFrom(table);
+  } catch (...) {
+    // Labels a failed write added stay in the engine, which also adds them
+    // to the sets a set is a subset of: the cache no longer tells them all.
+    for (auto& set : identifier->domain) added += set->labelsAdded();
+    if (added != 0) dropSets();
+    throw;
+  }
+  // The project is open, so the sets give their engine handles back.
+  dropSets();
+  return identifier->outcome;
+}
 
 // `what` names the text in the error when it can't be converted.
 Rcpp::String utf8String(const std::wstring& text, const char* what = "A name") {
@@ -69,11 +150,30 @@ Tavik::SetLabelsOutcome addFrom(
 
 }  // namespace
 
+extern "C" SEXP tavik4r_GetData(SEXP identifierNameSEXP) {
+  BEGIN_RCPP
+  Rcpp::RNGScope rngScope;
+  return getData(wstringArgument(identifierNameSEXP), Tavik::LabelForm::Text);
+  END_RCPP
+}
+
+extern "C" SEXP tavik4r_SetData(SEXP dataFrame, SEXP identifierNameSEXP,
+                                SEXP unknownElementModeSEXP) {
+  BEGIN_RCPP
+  Rcpp::RNGScope rngScope;
+  // The last argument first, as in every entry point.
+  int unknownElementMode = intArgument(unknownElementModeSEXP);
+  writeData(dataFrame, wstringArgument(identifierNameSEXP), unknownElementMode,
+            true, Tavik::WriteOptions());
+  return R_NilValue;
+  END_RCPP
+}
+
 extern "C" SEXP tavik4r_Describe(SEXP identifierNameSEXP) {
   BEGIN_RCPP
   return returningFaults(identifierNameSEXP, [&](const std::wstring& name) -> SEXP {
     const Tavik::IdentifierDescription d =
-        Tavik::describeIdentifier(DataSpace(), name);
+        Tavik::describeIdentifier(dataSpace(), name);
     Rcpp::LogicalVector integerSets(d.integerSets.begin(), d.integerSets.end());
     return Rcpp::List::create(
         Rcpp::Named("name") = utf8String(d.name),
@@ -98,8 +198,7 @@ extern "C" SEXP tavik4r_Describe(SEXP identifierNameSEXP) {
 extern "C" SEXP tavik4r_ReadSet(SEXP setNameSEXP) {
   BEGIN_RCPP
   return returningFaults(setNameSEXP, [&](const std::wstring& name) -> SEXP {
-    std::shared_ptr<Tavik::SetIdentifier> set =
-        DataSpace().setNamed(name);
+    std::shared_ptr<Tavik::SetIdentifier> set = dataSpace().setNamed(name);
     const std::vector<int>& elements = set->ordinalElements();
     if (set->elementType == Tavik::SetIdentifier::Integer) {
       Rcpp::IntegerVector values(elements.size());
@@ -133,7 +232,7 @@ extern "C" SEXP tavik4r_WriteData(SEXP dataFrame, SEXP identifierNameSEXP,
   if (TYPEOF(remove) == LGLSXP) options.remove = LOGICAL(remove);
   return returningFaults(identifierNameSEXP, [&](const std::wstring& name) -> SEXP {
     R::ProgressBar progress("Writing " + engineTextToUtf8(name, "A name"));
-    const Tavik::WriteOutcome outcome = WriteData(
+    const Tavik::WriteOutcome outcome = writeData(
         dataFrame, name, unknownElementMode, replace, options);
     std::vector<std::wstring> sets, labels;
     for (const auto& entry : outcome.added) {
@@ -156,7 +255,7 @@ extern "C" SEXP tavik4r_WriteData(SEXP dataFrame, SEXP identifierNameSEXP,
   END_RCPP
 }
 
-// GetData, with faults as records; label sets as factors when asked.
+// Label sets read as factors when asked.
 extern "C" SEXP tavik4r_ReadData(SEXP identifierNameSEXP, SEXP asFactorsSEXP) {
   BEGIN_RCPP
   const Tavik::LabelForm labels = Rcpp::as<bool>(asFactorsSEXP)
@@ -164,7 +263,7 @@ extern "C" SEXP tavik4r_ReadData(SEXP identifierNameSEXP, SEXP asFactorsSEXP) {
                                       : Tavik::LabelForm::Text;
   return returningFaults(identifierNameSEXP, [&](const std::wstring& name) -> SEXP {
     R::ProgressBar progress("Reading " + engineTextToUtf8(name, "A name"));
-    Rcpp::RObject data = GetData(name, labels);
+    Rcpp::RObject data = getData(name, labels);
     progress.finish();
     return data;
   });
@@ -174,61 +273,23 @@ extern "C" SEXP tavik4r_ReadData(SEXP identifierNameSEXP, SEXP asFactorsSEXP) {
 extern "C" SEXP tavik4r_AddLabels(SEXP setNameSEXP, SEXP labels) {
   BEGIN_RCPP
   return returningFaults(setNameSEXP, [&](const std::wstring& name) -> SEXP {
-    std::shared_ptr<Tavik::SetIdentifier> set =
-        DataSpace().setNamed(name);
+    std::shared_ptr<Tavik::SetIdentifier> set = dataSpace().setNamed(name);
     Tavik::SetLabelsOutcome outcome;
     try {
       outcome = addFrom(set, labels);
     } catch (const Tavik::TavikException& refused) {
       // Labels added before a refusal are in the engine's sets (and their
-      // supersets): the cache is read afresh.
-      if (!refused.fault().added.empty())
-        Tavik::TavikEnvironmentState::getTavikResources().dropSets();
+      // supersets).
+      if (!refused.fault().added.empty()) dropSets();
       throw;
     }
-    if (!outcome.added.empty())
-      Tavik::TavikEnvironmentState::getTavikResources().dropSets();
+    if (!outcome.added.empty()) dropSets();
     return Rcpp::List::create(
         Rcpp::Named("before") = static_cast<int>(outcome.before),
         Rcpp::Named("after") = static_cast<int>(outcome.after),
         Rcpp::Named("not_given") = static_cast<int>(outcome.notGiven),
         Rcpp::Named("added") = utf8Strings(outcome.added, "A label"));
   });
-  END_RCPP
-}
-
-// The engine's own account of its last failure: list(code, text), or NULL.
-extern "C" SEXP tavik4r_EngineLastError() {
-  BEGIN_RCPP
-  Tavik::TavikResources& resources =
-      Tavik::TavikEnvironmentState::getTavikResources();
-  int code = 0;
-  std::wstring text;
-  if (!Tavik::lastEngineError(resources.api, code, text)) return R_NilValue;
-  return Rcpp::List::create(Rcpp::Named("code") = code,
-                            Rcpp::Named("text") = utf8String(text));
-  END_RCPP
-}
-
-// The entry points the package calls that the library at path does not
-// export; NULL when the library does not load at all.
-extern "C" SEXP tavik4r_MissingEntryPoints(SEXP libraryPathSEXP) {
-  BEGIN_RCPP
-  std::wstring libraryPath = wstringArgument(libraryPathSEXP);
-  Tavik::TavikLoader loader;
-  if (!loader.Load(libraryPath)) return R_NilValue;
-  // Entry points the package only knows are not asked for.
-  const bool called[] = {
-#define TAVIK_CALLED(Accessor, Export, Bytes, Use, Parameters, Arguments) \
-  std::strcmp(#Use, "NEVER") != 0,
-      TAVIK_ENTRY_POINTS(TAVIK_CALLED)
-#undef TAVIK_CALLED
-  };
-  std::vector<std::string> missing;
-  for (const auto& row : loader.Functions())
-    if (called[row.first] && loader.Resolve(row.first) == nullptr)
-      missing.push_back(row.second.name);
-  return Rcpp::wrap(missing);
   END_RCPP
 }
 
