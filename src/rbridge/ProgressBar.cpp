@@ -2,8 +2,7 @@
 
 #include <cli/progress.h>
 
-#include <utility>
-
+#include "model/DataTable.h"
 #include "rbridge/RGuard.h"
 
 namespace R {
@@ -20,6 +19,8 @@ double showAfterOption() {
   return 2;  // cli's own default
 }
 
+const volatile int always = 1;
+
 struct Ending {
   SEXP bar;
   double shown;
@@ -33,38 +34,13 @@ SEXP endBar(void* data) {
   return R_NilValue;
 }
 
-SEXP ignoreError(SEXP, void*) { return R_NilValue; }
-
-void endQuietly(void* data) {
-  R_tryCatchError(endBar, data, ignoreError, nullptr);
-}
-
 }  // namespace
 
 ProgressBar* ProgressBar::active = nullptr;
 
-ProgressBar::ProgressBar(std::string label)
-    : outer(active),
-      label(std::move(label)),
-      start(std::chrono::steady_clock::now()) {
-  active = this;
-}
-
 ProgressBar::~ProgressBar() {
   active = outer;
-  if (bar == R_NilValue) return;
-  if (!ended) end(false);
-  R_ReleaseObject(bar);
-}
-
-void ProgressBar::finish() {
-  if (bar != R_NilValue && !ended) end(true);
-}
-
-double ProgressBar::elapsed() const {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() -
-                                       start)
-      .count();
+  end(false);
 }
 
 const volatile int* ProgressBar::due() {
@@ -79,8 +55,39 @@ void ProgressBar::show(double done, double total) {
     // never calls into R for one. (cli's C bars also take a show_after
     // setting as a point in time rather than a delay.)
     if (showAfter < 0) showAfter = showAfterOption();
-    if (elapsed() < showAfter) return;
-    make(total);
+    const std::chrono::duration<double> elapsed =
+        std::chrono::steady_clock::now() - start;
+    if (elapsed.count() < showAfter) return;
+    const bool known = total >= 0;
+    const char* format =
+        known ? "{cli::pb_name}{cli::pb_bar} "
+                "{format(cli::pb_current, big.mark = ',', scientific = FALSE)}/"
+                "{format(cli::pb_total, big.mark = ',', scientific = FALSE)} "
+                "rows | ETA: {cli::pb_eta}"
+              : "{cli::pb_spin} {cli::pb_name}"
+                "{format(cli::pb_current, big.mark = ',', scientific = FALSE)} "
+                "rows";
+    SEXP made = guardR([&]() -> SEXP {
+      const char* names[] = {"name", "show_after", "format", "auto_terminate",
+                             ""};
+      SEXP config = PROTECT(Rf_mkNamed(VECSXP, names));
+      SEXP name = PROTECT(Rf_allocVector(STRSXP, 1));
+      SET_STRING_ELT(name, 0, Rf_mkCharCE(label.c_str(), CE_UTF8));
+      SET_VECTOR_ELT(config, 0, name);
+      UNPROTECT(1);
+      SET_VECTOR_ELT(config, 1, Rf_ScalarReal(0));
+      SET_VECTOR_ELT(config, 2, Rf_mkString(format));
+      // The transfer ends the bar itself: a total that is only the engine's
+      // estimate must not end it early.
+      SET_VECTOR_ELT(config, 3, Rf_ScalarLogical(FALSE));
+      SEXP made = cli_progress_bar(known ? total : NA_REAL, config);
+      UNPROTECT(1);
+      return made;
+    });
+    // No allocation since cli made it.
+    R_PreserveObject(made);
+    bar = made;
+    barTotal = total;
   }
   shown = done;
   guardRVoid([&] {
@@ -95,41 +102,8 @@ void ProgressBar::show(double done, double total) {
   });
 }
 
-void ProgressBar::make(double total) {
-  const bool known = total >= 0;
-  const char* format =
-      known ? "{cli::pb_name}{cli::pb_bar} "
-              "{format(cli::pb_current, big.mark = ',', scientific = FALSE)}/"
-              "{format(cli::pb_total, big.mark = ',', scientific = FALSE)} "
-              "rows | ETA: {cli::pb_eta}"
-            : "{cli::pb_spin} {cli::pb_name}"
-              "{format(cli::pb_current, big.mark = ',', scientific = FALSE)} "
-              "rows";
-  SEXP made = guardR([&]() -> SEXP {
-    const char* names[] = {"name", "show_after", "format", "auto_terminate",
-                           ""};
-    SEXP config = PROTECT(Rf_mkNamed(VECSXP, names));
-    SEXP name = PROTECT(Rf_allocVector(STRSXP, 1));
-    SET_STRING_ELT(name, 0, Rf_mkCharCE(label.c_str(), CE_UTF8));
-    SET_VECTOR_ELT(config, 0, name);
-    UNPROTECT(1);
-    SET_VECTOR_ELT(config, 1, Rf_ScalarReal(0));
-    SET_VECTOR_ELT(config, 2, Rf_mkString(format));
-    // The transfer ends the bar itself: a total that is only the engine's
-    // estimate must not end it early.
-    SET_VECTOR_ELT(config, 3, Rf_ScalarLogical(FALSE));
-    SEXP made = cli_progress_bar(known ? total : NA_REAL, config);
-    UNPROTECT(1);
-    return made;
-  });
-  // No allocation since cli made it.
-  R_PreserveObject(made);
-  bar = made;
-  barTotal = total;
-}
-
 void ProgressBar::end(bool whole) {
-  ended = true;
+  if (bar == R_NilValue) return;
   // A transfer that ends well shows its whole count before the bar goes.
   if (whole && barTotal > shown) shown = barTotal;
   Ending ending{bar, shown, whole};
@@ -137,7 +111,26 @@ void ProgressBar::end(bool whole) {
   // interrupt is on its way to the caller's handlers, an error of cli's
   // (say, of a bar that the interrupt stopped half drawn) must not reach
   // those handlers in its place. Whatever goes wrong here is dropped.
-  R_ToplevelExec(endQuietly, &ending);
+  R_ToplevelExec(
+      [](void* data) {
+        R_tryCatchError(
+            endBar, data, [](SEXP, void*) { return R_NilValue; }, nullptr);
+      },
+      &ending);
+  R_ReleaseObject(bar);
+  bar = R_NilValue;
+}
+
+void DataTable::checkInterrupt() { checkUserInterrupt(); }
+
+const volatile int* DataTable::progressDue() {
+  ProgressBar* bar = ProgressBar::current();
+  return bar != nullptr ? bar->due() : Tavik::IDataTable::progressDue();
+}
+
+void DataTable::showProgress(double done, double total) {
+  ProgressBar* bar = ProgressBar::current();
+  if (bar != nullptr) bar->show(done, total);
 }
 
 }  // namespace R

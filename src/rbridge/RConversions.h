@@ -12,20 +12,24 @@
 namespace R {
 
 // function(x) evaluated in the global environment. An R error becomes
-// Rcpp::eval_error with R's message; an interrupt is resumed as one once
-// the C++ frames are unwound.
-SEXP callInGlobalEnv(const char* function, SEXP x);
-// The same, but an R error becomes Rcpp::not_compatible "could not convert
-// using R function : " followed by the function's name.
-SEXP convertUsing(const char* function, SEXP x);
+// Rcpp::eval_error with R's message, or when converting Rcpp::not_compatible
+// "could not convert using R function : " and the function's name; an
+// interrupt is resumed as one once the C++ frames are unwound.
+SEXP callInGlobalEnv(const char* function, SEXP x, bool converting = false);
 // The data frame made of any R object: a list first, then as.data.frame
 // unless it already is a data frame.
 Rcpp::DataFrame asDataFrame(SEXP x);
 // Rows of a data-frame column: its length as a list.
 R_xlen_t rowsOf(SEXP column);
+
 // The data-frame column at position index; a frame without it is out of
 // bounds.
-SEXP columnAt(const Rcpp::DataFrame& frame, int index);
+inline SEXP columnAt(const Rcpp::DataFrame& frame, int index) {
+  if (index < 0 || index >= Rf_xlength(frame))
+    throw Rcpp::index_out_of_bounds("index out of bounds");
+  return VECTOR_ELT(frame, index);
+}
+
 // The data frame as.data.frame makes of columns of equal length with their
 // names (UTF-8): names made syntactic and unique, compact row names; made
 // without the R-level call, which walks every row. The columns are the
