@@ -1,5 +1,6 @@
-#include "entry/FaultRecord.h"
+#include "entry/CallGlue.h"
 
+#include <algorithm>
 #include <iterator>
 #include <new>
 #include <string>
@@ -14,9 +15,9 @@ namespace {
 using Tavik::TavikFault;
 
 // In the order of TavikFault::Kind and TavikFault::Holds.
-const char* const kKindNames[] = {"unknown", "refused",    "label",
-                                  "shape",   "text",       "identifier",
-                                  "error",   "bad_label",  "duplicate"};
+const char* const kKindNames[] = {"unknown", "refused",   "label",
+                                  "shape",   "text",      "identifier",
+                                  "error",   "bad_label", "duplicate"};
 const char* const kHoldsNames[] = {"",
                                    "previous",
                                    "first_rows",
@@ -29,9 +30,8 @@ static_assert(std::size(kKindNames) == TavikFault::Duplicate + 1u,
 static_assert(std::size(kHoldsNames) == TavikFault::HoldsMaybeAnotherValue + 1u,
               "a name for every state held");
 
-// A field's value while the record is assembled, made before R is called:
-// texts with the missing ones marked, or numbers of an R type with their NA
-// already in place.
+// A field made before R is called: texts with the missing ones marked, or
+// numbers of an R type (NA_REAL for its NA).
 struct Field {
   const char* name;
   SEXPTYPE type;
@@ -60,33 +60,27 @@ Field texts(const char* name, const std::vector<std::wstring>& values,
 }
 
 Field number(const char* name, SEXPTYPE type, bool present, double value) {
-  const double missing = type == REALSXP ? NA_REAL : NA_INTEGER;
-  return Field{name, type, {}, {}, {present ? value : missing}};
-}
-
-Field count(const char* name, long long value) {
-  return number(name, REALSXP, value >= 0, static_cast<double>(value));
+  return Field{name, type, {}, {}, {present ? value : NA_REAL}};
 }
 
 SEXP fieldValue(const Field& field) {
-  const bool strings = field.type == STRSXP;
-  const std::size_t n = strings ? field.texts.size() : field.numbers.size();
-  SEXP made = PROTECT(Rf_allocVector(field.type, static_cast<R_xlen_t>(n)));
-  for (std::size_t i = 0; i < n; ++i) {
-    if (strings) {
-      const std::string& bytes = field.texts[i];
-      SET_STRING_ELT(made, static_cast<R_xlen_t>(i),
-                     field.missing[i]
-                         ? NA_STRING
-                         : Rf_mkCharLenCE(bytes.data(),
-                                          static_cast<int>(bytes.size()),
-                                          field.encoding));
-    } else if (field.type == REALSXP) {
-      REAL(made)[i] = field.numbers[i];
-    } else {
-      // Integers and flags alike: LOGICAL and INTEGER share their storage.
-      INTEGER(made)[i] = static_cast<int>(field.numbers[i]);
-    }
+  if (field.type != STRSXP) {
+    // Made as doubles: NA_REAL becomes the NA of the field's type.
+    SEXP made = PROTECT(Rf_allocVector(REALSXP, field.numbers.size()));
+    std::copy(field.numbers.begin(), field.numbers.end(), REAL(made));
+    made = Rf_coerceVector(made, field.type);
+    UNPROTECT(1);
+    return made;
+  }
+  SEXP made = PROTECT(Rf_allocVector(STRSXP, field.texts.size()));
+  for (std::size_t i = 0; i < field.texts.size(); ++i) {
+    const std::string& bytes = field.texts[i];
+    SET_STRING_ELT(made, static_cast<R_xlen_t>(i),
+                   field.missing[i]
+                       ? NA_STRING
+                       : Rf_mkCharLenCE(bytes.data(),
+                                        static_cast<int>(bytes.size()),
+                                        field.encoding));
   }
   UNPROTECT(1);
   return made;
@@ -110,9 +104,8 @@ SEXP record(const std::vector<Field>& fields) {
 
 }  // namespace
 
-// Every record has the same fields, whatever its kind. A fault of no known
-// kind, or a failure of another type, has only its description to give as
-// its text.
+// Every record has the same fields; a failure of no known kind gives its
+// description as its text.
 SEXP faultRecord(const std::exception& failure,
                  const std::wstring& identifier) {
   TavikFault other(TavikFault::Error);
@@ -149,15 +142,14 @@ SEXP faultRecord(const std::exception& failure,
       text("problem", !fault.problem.empty(), fault.problem),
       number("row", INTSXP, fault.row >= 0, static_cast<int>(fault.row) + 1),
       number("column", INTSXP, fault.column >= 0, fault.column + 1),
-      count("expected", fault.expected),
-      count("found", fault.found),
+      number("expected", REALSXP, fault.expected >= 0, fault.expected),
+      number("found", REALSXP, fault.found >= 0, fault.found),
       number("restored", LGLSXP, true, fault.restored ? 1 : 0),
       text("holds", !holds.empty(), holds),
-      count("held", fault.held),
-      count("previous", fault.previous),
-      count("rows", fault.rows),
-      number("restore_code", INTSXP, fault.restoreReported,
-             fault.restoreCode),
+      number("held", REALSXP, fault.held >= 0, fault.held),
+      number("previous", REALSXP, fault.previous >= 0, fault.previous),
+      number("rows", REALSXP, fault.rows >= 0, fault.rows),
+      number("restore_code", INTSXP, fault.restoreReported, fault.restoreCode),
       texts("restore_text", {fault.restoreText}, fault.restoreReported),
       text("reason", !fault.reason.empty(), fault.reason),
       duplicateRows,

@@ -2,6 +2,8 @@
 
 #include <cli/progress.h>
 
+#include <algorithm>
+
 #include "model/DataTable.h"
 #include "rbridge/RGuard.h"
 
@@ -9,30 +11,15 @@ namespace R {
 
 namespace {
 
+// cli's option, or cli's own default of 2 seconds.
 double showAfterOption() {
   SEXP option = Rf_GetOption1(Rf_install("cli.progress_show_after"));
-  if ((TYPEOF(option) == REALSXP || TYPEOF(option) == INTSXP) &&
-      Rf_length(option) == 1) {
-    const double seconds = Rf_asReal(option);
-    if (!ISNAN(seconds)) return seconds;
-  }
-  return 2;  // cli's own default
+  const bool number = TYPEOF(option) == REALSXP || TYPEOF(option) == INTSXP;
+  if (!number || Rf_length(option) != 1 || ISNAN(Rf_asReal(option))) return 2;
+  return Rf_asReal(option);
 }
 
 const volatile int always = 1;
-
-struct Ending {
-  SEXP bar;
-  double shown;
-  bool whole;
-};
-
-SEXP endBar(void* data) {
-  const Ending& ending = *static_cast<Ending*>(data);
-  if (ending.whole) cli_progress_set(ending.bar, ending.shown);
-  cli_progress_done(ending.bar);
-  return R_NilValue;
-}
 
 }  // namespace
 
@@ -43,17 +30,10 @@ ProgressBar::~ProgressBar() {
   end(false);
 }
 
-const volatile int* ProgressBar::due() {
-  // cli_progress_bar() pointed this file's cli__should_tick at cli's timer
-  // flag, which cli's thread sets every so often while a bar is on.
-  return bar != R_NilValue ? cli__should_tick : &always;
-}
-
 void ProgressBar::show(double done, double total) {
   if (bar == R_NilValue) {
-    // The bar is made when it is to show, not before: a shorter transfer
-    // never calls into R for one. (cli's C bars also take a show_after
-    // setting as a point in time rather than a delay.)
+    // Made when due, so a short transfer never calls into R for one (cli's
+    // C bars take show_after as a point in time, not a delay).
     if (showAfter < 0) showAfter = showAfterOption();
     const std::chrono::duration<double> elapsed =
         std::chrono::steady_clock::now() - start;
@@ -71,14 +51,11 @@ void ProgressBar::show(double done, double total) {
       const char* names[] = {"name", "show_after", "format", "auto_terminate",
                              ""};
       SEXP config = PROTECT(Rf_mkNamed(VECSXP, names));
-      SEXP name = PROTECT(Rf_allocVector(STRSXP, 1));
-      SET_STRING_ELT(name, 0, Rf_mkCharCE(label.c_str(), CE_UTF8));
-      SET_VECTOR_ELT(config, 0, name);
-      UNPROTECT(1);
+      SET_VECTOR_ELT(config, 0,
+                     Rf_ScalarString(Rf_mkCharCE(label.c_str(), CE_UTF8)));
       SET_VECTOR_ELT(config, 1, Rf_ScalarReal(0));
       SET_VECTOR_ELT(config, 2, Rf_mkString(format));
-      // The transfer ends the bar itself: a total that is only the engine's
-      // estimate must not end it early.
+      // The transfer ends the bar: an estimated total must not end it early.
       SET_VECTOR_ELT(config, 3, Rf_ScalarLogical(FALSE));
       SEXP made = cli_progress_bar(known ? total : NA_REAL, config);
       UNPROTECT(1);
@@ -91,9 +68,8 @@ void ProgressBar::show(double done, double total) {
   }
   shown = done;
   guardRVoid([&] {
-    // A write learns its whole count once it has copied the old data: cli's
-    // C bar has no setter for the total, so its field is set as its R
-    // functions would.
+    // A write learns its whole count late; cli's C API can't set a total,
+    // so its field is set as cli's R functions do.
     if (total != barTotal && total >= 0 && TYPEOF(bar) == ENVSXP) {
       Rf_defineVar(Rf_install("total"), Rf_ScalarReal(total), bar);
       barTotal = total;
@@ -104,33 +80,42 @@ void ProgressBar::show(double done, double total) {
 
 void ProgressBar::end(bool whole) {
   if (bar == R_NilValue) return;
-  // A transfer that ends well shows its whole count before the bar goes.
-  if (whole && barTotal > shown) shown = barTotal;
-  Ending ending{bar, shown, whole};
-  // Apart from everything the caller set up: when an R error or an
-  // interrupt is on its way to the caller's handlers, an error of cli's
-  // (say, of a bar that the interrupt stopped half drawn) must not reach
-  // those handlers in its place. Whatever goes wrong here is dropped.
+  // A failed transfer leaves the bar as drawn (shown negative).
+  shown = whole ? std::max(shown, barTotal) : -1;
+  // Apart from the caller's handlers, which may have an R error or an
+  // interrupt on its way: an error of cli's (a half-drawn bar) is dropped.
   R_ToplevelExec(
-      [](void* data) {
+      [](void* self) {
         R_tryCatchError(
-            endBar, data, [](SEXP, void*) { return R_NilValue; }, nullptr);
+            [](void* self) {
+              const ProgressBar& ending = *static_cast<ProgressBar*>(self);
+              if (ending.shown >= 0) cli_progress_set(ending.bar, ending.shown);
+              cli_progress_done(ending.bar);
+              return R_NilValue;
+            },
+            self, [](SEXP, void*) { return R_NilValue; }, nullptr);
       },
-      &ending);
+      this);
   R_ReleaseObject(bar);
   bar = R_NilValue;
 }
 
-void DataTable::checkInterrupt() { checkUserInterrupt(); }
+// Lets the user stop a long transfer. A time limit set with setTimeLimit()
+// is raised as the error it is, an interrupt as an interrupt.
+void DataTable::checkInterrupt() {
+  guardRVoid([] { R_CheckUserInterrupt(); });
+}
 
+// Always due before the bar is made (show() looks at the clock), then when
+// cli's thread sets the flag cli_progress_bar() pointed cli__should_tick at.
 const volatile int* DataTable::progressDue() {
-  ProgressBar* bar = ProgressBar::current();
-  return bar != nullptr ? bar->due() : Tavik::IDataTable::progressDue();
+  const ProgressBar* progress = ProgressBar::active;
+  if (progress == nullptr) return Tavik::IDataTable::progressDue();
+  return progress->bar != R_NilValue ? cli__should_tick : &always;
 }
 
 void DataTable::showProgress(double done, double total) {
-  ProgressBar* bar = ProgressBar::current();
-  if (bar != nullptr) bar->show(done, total);
+  if (ProgressBar::active != nullptr) ProgressBar::active->show(done, total);
 }
 
 }  // namespace R

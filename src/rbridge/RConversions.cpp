@@ -6,8 +6,7 @@
 
 namespace R {
 
-// R errors are caught by R's own tryCatch and become C++ exceptions here;
-// anything else R raises (an interrupt) is resumed by the entry point.
+// R's own tryCatch takes errors; an interrupt is resumed by the entry point.
 SEXP callInGlobalEnv(const char* function, SEXP x, bool converting) {
   std::string message;
   bool failed = false;
@@ -53,13 +52,10 @@ Rcpp::DataFrame asDataFrame(SEXP x) {
 }
 
 R_xlen_t rowsOf(SEXP column) {
-  // Vectors and lists have as many list elements as cells, classed ones
-  // included (as.list keeps the length of factors, dates and the like, and
-  // would make one R object per cell to say so). Only other objects need
-  // R's as.list to count their rows.
+  // Vectors, classed ones too, have as many list elements as cells, which
+  // as.list would make one R object each to count.
   if (Rf_isVector(column) || column == R_NilValue) return Rf_xlength(column);
-  Rcpp::RObject asList(callInGlobalEnv("as.list", column, true));
-  return Rf_xlength(asList);
+  return Rf_xlength(callInGlobalEnv("as.list", column, true));
 }
 
 Rcpp::DataFrame frameOfColumns(const std::vector<SEXP>& columns,
