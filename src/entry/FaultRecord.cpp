@@ -1,5 +1,3 @@
-#include "entry/CallGlue.h"
-
 #include <algorithm>
 #include <iterator>
 #include <new>
@@ -8,6 +6,7 @@
 
 #include "engine/TavikException.h"
 #include "engine/TextConversion.h"
+#include "entry/CallGlue.h"
 #include "rbridge/RGuard.h"
 
 namespace {
@@ -25,10 +24,9 @@ const char* const kHoldsNames[] = {"",
                                    "other_values",
                                    "another_value",
                                    "maybe_another_value"};
-static_assert(std::size(kKindNames) == TavikFault::Duplicate + 1u,
-              "a name for every kind");
-static_assert(std::size(kHoldsNames) == TavikFault::HoldsMaybeAnotherValue + 1u,
-              "a name for every state held");
+static_assert(std::size(kKindNames) == TavikFault::Duplicate + 1u);
+static_assert(std::size(kHoldsNames) ==
+              TavikFault::HoldsMaybeAnotherValue + 1u);
 
 // A field made before R is called: texts with the missing ones marked, or
 // numbers of an R type (NA_REAL for its NA).
@@ -49,7 +47,7 @@ Field text(const char* name, bool present, const std::string& bytes,
 // UTF-8 texts; one that can't be converted is NA, as are all when absent.
 Field texts(const char* name, const std::vector<std::wstring>& values,
             bool present = true) {
-  Field field{name, STRSXP};
+  Field field{name, STRSXP, {}, {}, {}};
   for (const std::wstring& value : values) {
     std::string bytes;
     field.missing.push_back(
@@ -123,7 +121,7 @@ SEXP faultRecord(const std::exception& failure,
     addedSets.push_back(entry.first);
     addedLabels.push_back(entry.second);
   }
-  Field duplicateRows{"duplicate_rows", INTSXP};
+  Field duplicateRows{"duplicate_rows", INTSXP, {}, {}, {}};
   for (long row : fault.duplicateRows)
     duplicateRows.numbers.push_back(static_cast<int>(row) + 1);
   const std::wstring& name =

@@ -80,16 +80,16 @@ bool openProject(std::wstring projectPath) {
   return true;
 }
 
+std::wstring loadedLibrary() {
+  return resources().api ? resources().api->LibraryPath() : std::wstring();
+}
+
 // A path for R's messages, or NA when there is none.
 Rcpp::String pathString(const std::wstring& path) {
   std::string bytes;
   if (path.empty() || !wideToUtf8(path.data(), path.size(), bytes))
     return Rcpp::String(NA_STRING);
   return Rcpp::String(bytes, CE_UTF8);
-}
-
-std::wstring loadedLibrary() {
-  return resources().api ? resources().api->LibraryPath() : std::wstring();
 }
 
 // The R side of a scalar transfer: the value read (through a collector) or
@@ -157,8 +157,7 @@ Tavik::TavikSpace& dataSpace() {
 
 // A data frame, or for a scalar a vector of length one.
 SEXP getData(const std::wstring& name, Tavik::LabelForm labels) {
-  std::shared_ptr<Tavik::MultiDimIdentifier> identifier =
-      dataSpace().createMultiDimIdentifier(name);
+  auto identifier = dataSpace().createMultiDimIdentifier(name);
   if (identifier->domain.empty()) {
     Scalar holder;
     identifier->storeScalarTo(holder);
@@ -177,8 +176,7 @@ Tavik::WriteOutcome writeData(SEXP dataFrame, const std::wstring& name,
   if (static_cast<unsigned int>(unknownElementMode) > 1)
     throw std::logic_error(
         "The mode for unknown elements should be either 0 or 1.");
-  std::shared_ptr<Tavik::MultiDimIdentifier> identifier =
-      dataSpace().createMultiDimIdentifier(name);
+  auto identifier = dataSpace().createMultiDimIdentifier(name);
   for (auto& set : identifier->domain)
     set->setAddsMissingLabels(unknownElementMode == 1);
   identifier->writeOptions = options;

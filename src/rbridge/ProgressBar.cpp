@@ -23,13 +23,6 @@ const volatile int always = 1;
 
 }  // namespace
 
-ProgressBar* ProgressBar::active = nullptr;
-
-ProgressBar::~ProgressBar() {
-  active = outer;
-  end(false);
-}
-
 void ProgressBar::show(double done, double total) {
   if (bar == R_NilValue) {
     // Made when due, so a short transfer never calls into R for one (cli's

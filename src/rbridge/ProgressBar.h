@@ -19,7 +19,10 @@ class ProgressBar {
       : outer(active), label(std::move(label)) {
     active = this;
   }
-  ~ProgressBar();
+  ~ProgressBar() {
+    active = outer;
+    end(false);
+  }
   ProgressBar(const ProgressBar&) = delete;
   ProgressBar& operator=(const ProgressBar&) = delete;
 
@@ -33,7 +36,7 @@ class ProgressBar {
   friend class DataTable;  // finds the bar and when it is due
   void end(bool whole);
 
-  static ProgressBar* active;
+  static inline ProgressBar* active = nullptr;
   ProgressBar* outer;
   std::string label;
   std::chrono::steady_clock::time_point start =
