@@ -1,131 +1,84 @@
-#include "entry/FaultRecord.h"
-
+#include <algorithm>
+#include <iterator>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "engine/TavikException.h"
 #include "engine/TextConversion.h"
+#include "entry/CallGlue.h"
 #include "rbridge/RGuard.h"
 
 namespace {
 
-const char* kindName(Tavik::TavikFault::Kind kind) {
-  switch (kind) {
-    case Tavik::TavikFault::Refused: return "refused";
-    case Tavik::TavikFault::Label: return "label";
-    case Tavik::TavikFault::Shape: return "shape";
-    case Tavik::TavikFault::Text: return "text";
-    case Tavik::TavikFault::Identifier: return "identifier";
-    case Tavik::TavikFault::Error: return "error";
-    case Tavik::TavikFault::BadLabel: return "bad_label";
-    case Tavik::TavikFault::Duplicate: return "duplicate";
-    default: return "unknown";
-  }
-}
+using Tavik::TavikFault;
 
-const char* holdsName(Tavik::TavikFault::Holds holds) {
-  switch (holds) {
-    case Tavik::TavikFault::HoldsPrevious: return "previous";
-    case Tavik::TavikFault::HoldsFirstRows: return "first_rows";
-    case Tavik::TavikFault::HoldsSomePrevious: return "some_previous";
-    case Tavik::TavikFault::HoldsOtherValues: return "other_values";
-    case Tavik::TavikFault::HoldsAnotherValue: return "another_value";
-    case Tavik::TavikFault::HoldsMaybeAnotherValue:
-      return "maybe_another_value";
-    default: return "";
-  }
-}
+// In the order of TavikFault::Kind and TavikFault::Holds.
+const char* const kKindNames[] = {"unknown", "refused",   "label",
+                                  "shape",   "text",      "identifier",
+                                  "error",   "bad_label", "duplicate"};
+const char* const kHoldsNames[] = {"",
+                                   "previous",
+                                   "first_rows",
+                                   "some_previous",
+                                   "other_values",
+                                   "another_value",
+                                   "maybe_another_value"};
+static_assert(std::size(kKindNames) == TavikFault::Duplicate + 1u);
+static_assert(std::size(kHoldsNames) ==
+              TavikFault::HoldsMaybeAnotherValue + 1u);
 
-// A field's value while the record is assembled, made before R is called:
-// texts (UTF-8 or native) with the missing ones marked, or numbers of an R
-// type with their NA already in place.
+// A field made before R is called: texts with the missing ones marked, or
+// numbers of an R type (NA_REAL for its NA).
 struct Field {
-  Field(const char* name, SEXPTYPE type) : name(name), type(type) {}
   const char* name;
   SEXPTYPE type;
-  cetype_t encoding = CE_UTF8;
   std::vector<std::string> texts;
   std::vector<char> missing;
   std::vector<double> numbers;
+  cetype_t encoding = CE_UTF8;
 };
 
-void addText(Field& field, bool present, const std::string& bytes) {
-  field.texts.push_back(bytes);
-  field.missing.push_back(!present);
+Field text(const char* name, bool present, const std::string& bytes,
+           cetype_t encoding = CE_UTF8) {
+  return Field{name, STRSXP, {bytes}, {!present}, {}, encoding};
 }
 
-Field text(const char* name, bool present, const std::string& value) {
-  Field field(name, STRSXP);
-  addText(field, present, value);
-  return field;
-}
-
-Field text(const char* name, bool present, const std::wstring& value) {
-  std::string bytes;
-  present = present && wideToUtf8(value.data(), value.size(), bytes);
-  return text(name, present, bytes);
-}
-
-Field native(const char* name, const std::string& value) {
-  Field field = text(name, true, value);
-  field.encoding = CE_NATIVE;
-  return field;
-}
-
-// UTF-8 texts; one that can't be converted is NA.
-Field texts(const char* name, const std::vector<std::wstring>& values) {
-  Field field(name, STRSXP);
+// UTF-8 texts; one that can't be converted is NA, as are all when absent.
+Field texts(const char* name, const std::vector<std::wstring>& values,
+            bool present = true) {
+  Field field{name, STRSXP, {}, {}, {}};
   for (const std::wstring& value : values) {
     std::string bytes;
-    addText(field, wideToUtf8(value.data(), value.size(), bytes), bytes);
+    field.missing.push_back(
+        !(present && wideToUtf8(value.data(), value.size(), bytes)));
+    field.texts.push_back(bytes);
   }
   return field;
 }
 
 Field number(const char* name, SEXPTYPE type, bool present, double value) {
-  Field field(name, type);
-  const double missing = type == REALSXP ? NA_REAL : NA_INTEGER;
-  field.numbers.push_back(present ? value : missing);
-  return field;
-}
-
-Field integer(const char* name, bool present, int value) {
-  return number(name, INTSXP, present, value);
-}
-
-Field count(const char* name, long long value) {
-  return number(name, REALSXP, value >= 0, static_cast<double>(value));
-}
-
-Field flag(const char* name, bool value) {
-  return number(name, LGLSXP, true, value ? 1 : 0);
-}
-
-// Zero-based rows, one-based for R.
-Field rows(const char* name, const std::vector<long>& values) {
-  Field field(name, INTSXP);
-  for (long value : values) field.numbers.push_back(static_cast<int>(value) + 1);
-  return field;
+  return Field{name, type, {}, {}, {present ? value : NA_REAL}};
 }
 
 SEXP fieldValue(const Field& field) {
-  const bool strings = field.type == STRSXP;
-  const std::size_t n = strings ? field.texts.size() : field.numbers.size();
-  SEXP made = PROTECT(Rf_allocVector(field.type, static_cast<R_xlen_t>(n)));
-  for (std::size_t i = 0; i < n; ++i) {
-    if (strings) {
-      const std::string& bytes = field.texts[i];
-      SET_STRING_ELT(made, static_cast<R_xlen_t>(i),
-                     field.missing[i]
-                         ? NA_STRING
-                         : Rf_mkCharLenCE(bytes.data(),
-                                          static_cast<int>(bytes.size()),
-                                          field.encoding));
-    } else if (field.type == REALSXP) {
-      REAL(made)[i] = field.numbers[i];
-    } else {
-      // Integers and flags alike: LOGICAL and INTEGER share their storage.
-      INTEGER(made)[i] = static_cast<int>(field.numbers[i]);
-    }
+  if (field.type != STRSXP) {
+    // Made as doubles: NA_REAL becomes the NA of the field's type.
+    SEXP made = PROTECT(Rf_allocVector(REALSXP, field.numbers.size()));
+    std::copy(field.numbers.begin(), field.numbers.end(), REAL(made));
+    made = Rf_coerceVector(made, field.type);
+    UNPROTECT(1);
+    return made;
+  }
+  SEXP made = PROTECT(Rf_allocVector(STRSXP, field.texts.size()));
+  for (std::size_t i = 0; i < field.texts.size(); ++i) {
+    const std::string& bytes = field.texts[i];
+    SET_STRING_ELT(made, static_cast<R_xlen_t>(i),
+                   field.missing[i]
+                       ? NA_STRING
+                       : Rf_mkCharLenCE(bytes.data(),
+                                        static_cast<int>(bytes.size()),
+                                        field.encoding));
   }
   UNPROTECT(1);
   return made;
@@ -147,62 +100,58 @@ SEXP record(const std::vector<Field>& fields) {
   });
 }
 
-// Every record has the same fields, whatever its kind. A fault of no known
-// kind, or a failure of another type, has only its description to give as
-// its text.
-SEXP recordOf(const Tavik::TavikFault& fault, const std::string& message,
-              const std::wstring& identifier) {
-  const bool label = fault.kind == Tavik::TavikFault::Label ||
-                     fault.kind == Tavik::TavikFault::BadLabel;
-  const bool described = fault.kind == Tavik::TavikFault::Unknown ||
-                         fault.kind == Tavik::TavikFault::Error;
+}  // namespace
+
+// Every record has the same fields; a failure of no known kind gives its
+// description as its text.
+SEXP faultRecord(const std::exception& failure,
+                 const std::wstring& identifier) {
+  TavikFault other(TavikFault::Error);
+  if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr)
+    other.problem = "memory";
+  const auto* tavik = dynamic_cast<const Tavik::TavikException*>(&failure);
+  const TavikFault& fault = tavik != nullptr ? tavik->fault() : other;
+  const std::string message = failure.what();
+  const bool label =
+      fault.kind == TavikFault::Label || fault.kind == TavikFault::BadLabel;
+  const bool described =
+      fault.kind == TavikFault::Unknown || fault.kind == TavikFault::Error;
   std::vector<std::wstring> addedSets, addedLabels;
   for (const auto& entry : fault.added) {
     addedSets.push_back(entry.first);
     addedLabels.push_back(entry.second);
   }
+  Field duplicateRows{"duplicate_rows", INTSXP, {}, {}, {}};
+  for (long row : fault.duplicateRows)
+    duplicateRows.numbers.push_back(static_cast<int>(row) + 1);
   const std::wstring& name =
       fault.identifier.empty() ? identifier : fault.identifier;
-  const char* holds = holdsName(fault.holds);
+  const std::string holds = kHoldsNames[fault.holds];
   // Rows and columns are one-based for R.
   return record({
-      native("message", message),
-      text("kind", true, std::string(kindName(fault.kind))),
-      integer("code", fault.reported, fault.code),
-      described ? native("text", message)
-                : text("text", fault.reported, fault.text),
-      text("identifier", !name.empty(), name),
-      text("set", label || !fault.set.empty(), fault.set),
-      text("label", label || !fault.set.empty(), fault.label),
+      text("message", true, message, CE_NATIVE),
+      text("kind", true, kKindNames[fault.kind]),
+      number("code", INTSXP, fault.reported, fault.code),
+      described ? text("text", true, message, CE_NATIVE)
+                : texts("text", {fault.text}, fault.reported),
+      texts("identifier", {name}, !name.empty()),
+      texts("set", {fault.set}, label || !fault.set.empty()),
+      texts("label", {fault.label}, label || !fault.set.empty()),
       text("problem", !fault.problem.empty(), fault.problem),
-      integer("row", fault.row >= 0, static_cast<int>(fault.row) + 1),
-      integer("column", fault.column >= 0, fault.column + 1),
-      count("expected", fault.expected),
-      count("found", fault.found),
-      flag("restored", fault.restored),
-      text("holds", *holds != '\0', std::string(holds)),
-      count("held", fault.held),
-      count("previous", fault.previous),
-      count("rows", fault.rows),
-      integer("restore_code", fault.restoreReported, fault.restoreCode),
-      text("restore_text", fault.restoreReported, fault.restoreText),
+      number("row", INTSXP, fault.row >= 0, static_cast<int>(fault.row) + 1),
+      number("column", INTSXP, fault.column >= 0, fault.column + 1),
+      number("expected", REALSXP, fault.expected >= 0, fault.expected),
+      number("found", REALSXP, fault.found >= 0, fault.found),
+      number("restored", LGLSXP, true, fault.restored ? 1 : 0),
+      text("holds", !holds.empty(), holds),
+      number("held", REALSXP, fault.held >= 0, fault.held),
+      number("previous", REALSXP, fault.previous >= 0, fault.previous),
+      number("rows", REALSXP, fault.rows >= 0, fault.rows),
+      number("restore_code", INTSXP, fault.restoreReported, fault.restoreCode),
+      texts("restore_text", {fault.restoreText}, fault.restoreReported),
       text("reason", !fault.reason.empty(), fault.reason),
-      rows("duplicate_rows", fault.duplicateRows),
+      duplicateRows,
       texts("added_sets", addedSets),
       texts("added_labels", addedLabels),
   });
-}
-
-}  // namespace
-
-SEXP faultRecord(const Tavik::TavikException& exception,
-                 const std::wstring& identifier) {
-  return recordOf(exception.fault(), exception.what(), identifier);
-}
-
-SEXP errorRecord(const std::exception& exception, const char* problem,
-                 const std::wstring& identifier) {
-  Tavik::TavikFault fault(Tavik::TavikFault::Error);
-  fault.problem = problem;
-  return recordOf(fault, exception.what(), identifier);
 }

@@ -1,7 +1,5 @@
-// The .Call routines of the package library. The library is built with
-// hidden visibility, so these and R_init_tavik4r are all it exports: the
-// entry points stay findable by their plain names, and nothing of the
-// binding's C++ inside leaks into the process's symbol table.
+// The .Call routines: with R_init_tavik4r all that the library, built with
+// hidden visibility, exports, so none of its C++ leaks into the process.
 #ifndef TAVIK4R_ENTRY_ROUTINES_H
 #define TAVIK4R_ENTRY_ROUTINES_H
 
@@ -17,11 +15,9 @@ attribute_visible SEXP tavik4r_LoadTavikAndOpenProject(SEXP libraryPath,
 attribute_visible SEXP tavik4r_CloseProject();
 attribute_visible SEXP tavik4r_TestLoadedApi(SEXP libraryPath);
 attribute_visible SEXP tavik4r_GetData(SEXP identifierName);
-attribute_visible SEXP tavik4r_SetData(SEXP dataFrame, SEXP identifierName,
-                                       SEXP unknownElementMode);
+attribute_visible SEXP tavik4r_SetData(SEXP frame, SEXP name, SEXP mode);
 
-// The routines behind the R functions. None enters Rcpp's random-number
-// scope, so the R functions leave .Random.seed alone.
+// The routines behind the R functions, which leave .Random.seed alone.
 attribute_visible SEXP tavik4r_LibraryLoadError(SEXP libraryPath);
 attribute_visible SEXP tavik4r_EngineState();
 attribute_visible SEXP tavik4r_ReleaseEngineState();
@@ -29,9 +25,8 @@ attribute_visible SEXP tavik4r_LostLibrary();
 attribute_visible SEXP tavik4r_Describe(SEXP identifierName);
 attribute_visible SEXP tavik4r_ReadSet(SEXP setName);
 attribute_visible SEXP tavik4r_ReadData(SEXP identifierName, SEXP asFactors);
-attribute_visible SEXP tavik4r_WriteData(SEXP dataFrame, SEXP identifierName,
-                                         SEXP unknownElementMode, SEXP replace,
-                                         SEXP options);
+attribute_visible SEXP tavik4r_WriteData(SEXP frame, SEXP name, SEXP mode,
+                                         SEXP replace, SEXP options);
 attribute_visible SEXP tavik4r_AddLabels(SEXP setName, SEXP labels);
 attribute_visible SEXP tavik4r_EngineLastError();
 attribute_visible SEXP tavik4r_MissingEntryPoints(SEXP libraryPath);

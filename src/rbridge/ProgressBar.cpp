@@ -2,91 +2,67 @@
 
 #include <cli/progress.h>
 
-#include <utility>
+#include <algorithm>
 
+#include "model/DataTable.h"
 #include "rbridge/RGuard.h"
 
 namespace R {
 
 namespace {
 
+// cli's option, or cli's own default of 2 seconds.
 double showAfterOption() {
   SEXP option = Rf_GetOption1(Rf_install("cli.progress_show_after"));
-  if ((TYPEOF(option) == REALSXP || TYPEOF(option) == INTSXP) &&
-      Rf_length(option) == 1) {
-    const double seconds = Rf_asReal(option);
-    if (!ISNAN(seconds)) return seconds;
-  }
-  return 2;  // cli's own default
+  const bool number = TYPEOF(option) == REALSXP || TYPEOF(option) == INTSXP;
+  if (!number || Rf_length(option) != 1 || ISNAN(Rf_asReal(option))) return 2;
+  return Rf_asReal(option);
 }
 
-struct Ending {
-  SEXP bar;
-  double shown;
-  bool whole;
-};
-
-SEXP endBar(void* data) {
-  const Ending& ending = *static_cast<Ending*>(data);
-  if (ending.whole) cli_progress_set(ending.bar, ending.shown);
-  cli_progress_done(ending.bar);
-  return R_NilValue;
-}
-
-SEXP ignoreError(SEXP, void*) { return R_NilValue; }
-
-void endQuietly(void* data) {
-  R_tryCatchError(endBar, data, ignoreError, nullptr);
-}
+const volatile int always = 1;
 
 }  // namespace
 
-ProgressBar* ProgressBar::active = nullptr;
-
-ProgressBar::ProgressBar(std::string label)
-    : outer(active),
-      label(std::move(label)),
-      start(std::chrono::steady_clock::now()) {
-  active = this;
-}
-
-ProgressBar::~ProgressBar() {
-  active = outer;
-  if (bar == R_NilValue) return;
-  if (!ended) end(false);
-  R_ReleaseObject(bar);
-}
-
-void ProgressBar::finish() {
-  if (bar != R_NilValue && !ended) end(true);
-}
-
-double ProgressBar::elapsed() const {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() -
-                                       start)
-      .count();
-}
-
-const volatile int* ProgressBar::due() {
-  // cli_progress_bar() pointed this file's cli__should_tick at cli's timer
-  // flag, which cli's thread sets every so often while a bar is on.
-  return bar != R_NilValue ? cli__should_tick : &always;
-}
-
 void ProgressBar::show(double done, double total) {
   if (bar == R_NilValue) {
-    // The bar is made when it is to show, not before: a shorter transfer
-    // never calls into R for one. (cli's C bars also take a show_after
-    // setting as a point in time rather than a delay.)
+    // Made when due, so a short transfer never calls into R for one (cli's
+    // C bars take show_after as a point in time, not a delay).
     if (showAfter < 0) showAfter = showAfterOption();
-    if (elapsed() < showAfter) return;
-    make(total);
+    const std::chrono::duration<double> elapsed =
+        std::chrono::steady_clock::now() - start;
+    if (elapsed.count() < showAfter) return;
+    const bool known = total >= 0;
+    const char* format =
+        known ? "{cli::pb_name}{cli::pb_bar} "
+                "{format(cli::pb_current, big.mark = ',', scientific = FALSE)}/"
+                "{format(cli::pb_total, big.mark = ',', scientific = FALSE)} "
+                "rows | ETA: {cli::pb_eta}"
+              : "{cli::pb_spin} {cli::pb_name}"
+                "{format(cli::pb_current, big.mark = ',', scientific = FALSE)} "
+                "rows";
+    SEXP made = guardR([&]() -> SEXP {
+      const char* names[] = {"name", "show_after", "format", "auto_terminate",
+                             ""};
+      SEXP config = PROTECT(Rf_mkNamed(VECSXP, names));
+      SET_VECTOR_ELT(config, 0,
+                     Rf_ScalarString(Rf_mkCharCE(label.c_str(), CE_UTF8)));
+      SET_VECTOR_ELT(config, 1, Rf_ScalarReal(0));
+      SET_VECTOR_ELT(config, 2, Rf_mkString(format));
+      // The transfer ends the bar: an estimated total must not end it early.
+      SET_VECTOR_ELT(config, 3, Rf_ScalarLogical(FALSE));
+      SEXP made = cli_progress_bar(known ? total : NA_REAL, config);
+      UNPROTECT(1);
+      return made;
+    });
+    // No allocation since cli made it.
+    R_PreserveObject(made);
+    bar = made;
+    barTotal = total;
   }
   shown = done;
   guardRVoid([&] {
-    // A write learns its whole count once it has copied the old data: cli's
-    // C bar has no setter for the total, so its field is set as its R
-    // functions would.
+    // A write learns its whole count late; cli's C API can't set a total,
+    // so its field is set as cli's R functions do.
     if (total != barTotal && total >= 0 && TYPEOF(bar) == ENVSXP) {
       Rf_defineVar(Rf_install("total"), Rf_ScalarReal(total), bar);
       barTotal = total;
@@ -95,49 +71,44 @@ void ProgressBar::show(double done, double total) {
   });
 }
 
-void ProgressBar::make(double total) {
-  const bool known = total >= 0;
-  const char* format =
-      known ? "{cli::pb_name}{cli::pb_bar} "
-              "{format(cli::pb_current, big.mark = ',', scientific = FALSE)}/"
-              "{format(cli::pb_total, big.mark = ',', scientific = FALSE)} "
-              "rows | ETA: {cli::pb_eta}"
-            : "{cli::pb_spin} {cli::pb_name}"
-              "{format(cli::pb_current, big.mark = ',', scientific = FALSE)} "
-              "rows";
-  SEXP made = guardR([&]() -> SEXP {
-    const char* names[] = {"name", "show_after", "format", "auto_terminate",
-                           ""};
-    SEXP config = PROTECT(Rf_mkNamed(VECSXP, names));
-    SEXP name = PROTECT(Rf_allocVector(STRSXP, 1));
-    SET_STRING_ELT(name, 0, Rf_mkCharCE(label.c_str(), CE_UTF8));
-    SET_VECTOR_ELT(config, 0, name);
-    UNPROTECT(1);
-    SET_VECTOR_ELT(config, 1, Rf_ScalarReal(0));
-    SET_VECTOR_ELT(config, 2, Rf_mkString(format));
-    // The transfer ends the bar itself: a total that is only the engine's
-    // estimate must not end it early.
-    SET_VECTOR_ELT(config, 3, Rf_ScalarLogical(FALSE));
-    SEXP made = cli_progress_bar(known ? total : NA_REAL, config);
-    UNPROTECT(1);
-    return made;
-  });
-  // No allocation since cli made it.
-  R_PreserveObject(made);
-  bar = made;
-  barTotal = total;
+void ProgressBar::end(bool whole) {
+  if (bar == R_NilValue) return;
+  // A failed transfer leaves the bar as drawn (shown negative).
+  shown = whole ? std::max(shown, barTotal) : -1;
+  // Apart from the caller's handlers, which may have an R error or an
+  // interrupt on its way: an error of cli's (a half-drawn bar) is dropped.
+  R_ToplevelExec(
+      [](void* self) {
+        R_tryCatchError(
+            [](void* self) {
+              const ProgressBar& ending = *static_cast<ProgressBar*>(self);
+              if (ending.shown >= 0) cli_progress_set(ending.bar, ending.shown);
+              cli_progress_done(ending.bar);
+              return R_NilValue;
+            },
+            self, [](SEXP, void*) { return R_NilValue; }, nullptr);
+      },
+      this);
+  R_ReleaseObject(bar);
+  bar = R_NilValue;
 }
 
-void ProgressBar::end(bool whole) {
-  ended = true;
-  // A transfer that ends well shows its whole count before the bar goes.
-  if (whole && barTotal > shown) shown = barTotal;
-  Ending ending{bar, shown, whole};
-  // Apart from everything the caller set up: when an R error or an
-  // interrupt is on its way to the caller's handlers, an error of cli's
-  // (say, of a bar that the interrupt stopped half drawn) must not reach
-  // those handlers in its place. Whatever goes wrong here is dropped.
-  R_ToplevelExec(endQuietly, &ending);
+// Lets the user stop a long transfer. A time limit set with setTimeLimit()
+// is raised as the error it is, an interrupt as an interrupt.
+void DataTable::checkInterrupt() {
+  guardRVoid([] { R_CheckUserInterrupt(); });
+}
+
+// Always due before the bar is made (show() looks at the clock), then when
+// cli's thread sets the flag cli_progress_bar() pointed cli__should_tick at.
+const volatile int* DataTable::progressDue() {
+  const ProgressBar* progress = ProgressBar::active;
+  if (progress == nullptr) return Tavik::IDataTable::progressDue();
+  return progress->bar != R_NilValue ? cli__should_tick : &always;
+}
+
+void DataTable::showProgress(double done, double total) {
+  if (ProgressBar::active != nullptr) ProgressBar::active->show(done, total);
 }
 
 }  // namespace R

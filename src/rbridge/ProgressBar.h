@@ -1,9 +1,6 @@
-// The progress bar of one long read or write, drawn by the cli package.
-// The entry routine of a transfer opens one for its whole length; the
-// tables of the transfer find it as the current bar. Nothing of cli runs
-// until the transfer has gone on for cli's `cli.progress_show_after`
-// seconds: shorter transfers never make a bar; from then on cli's timer
-// says when the bar is due an update.
+// The cli progress bar of one read or write, open for the whole transfer,
+// where its tables (DataTable) find it. Nothing of cli runs before
+// `cli.progress_show_after` seconds; then cli's timer says when to update.
 #ifndef TAVIK4R_RBRIDGE_PROGRESSBAR_H
 #define TAVIK4R_RBRIDGE_PROGRESSBAR_H
 
@@ -11,45 +8,43 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 
 namespace R {
 
 class ProgressBar {
  public:
   // `label` names the bar, such as "Reading Cost".
-  explicit ProgressBar(std::string label);
-  ~ProgressBar();
+  explicit ProgressBar(std::string label)
+      : outer(active), label(std::move(label)) {
+    active = this;
+  }
+  ~ProgressBar() {
+    active = outer;
+    end(false);
+  }
   ProgressBar(const ProgressBar&) = delete;
   ProgressBar& operator=(const ProgressBar&) = delete;
 
-  // The transfer's bar, or none outside a transfer.
-  static ProgressBar* current() { return active; }
-  // Set while the bar is due an update: before the bar is made, always
-  // (show() then looks at the clock), then cli's timer flag.
-  const volatile int* due();
-  // `done` of `total` rows (total negative when not known); makes the bar
-  // once the transfer has run long enough to show one.
+  // `done` of `total` rows (negative: not known); makes the bar when due.
   void show(double done, double total);
-  // The transfer ended well: the bar shows its whole count and goes. Called
-  // while the transfer's result is protected, since cli allocates; a bar
-  // not finished goes when its transfer fails (the destructor).
-  void finish();
+  // Shows the whole count and ends the bar, while the transfer's result is
+  // protected (cli allocates); a failed transfer's bar ends unfinished.
+  void finish() { end(true); }
 
  private:
-  double elapsed() const;
-  void make(double total);
+  friend class DataTable;  // finds the bar and when it is due
   void end(bool whole);
 
-  static ProgressBar* active;
+  static inline ProgressBar* active = nullptr;
   ProgressBar* outer;
   std::string label;
-  std::chrono::steady_clock::time_point start;
-  SEXP bar = R_NilValue;
-  const volatile int always = 1;
+  std::chrono::steady_clock::time_point start =
+      std::chrono::steady_clock::now();
+  SEXP bar = R_NilValue;  // preserved while it is on
   double showAfter = -1;
   double shown = 0;
   double barTotal = -1;
-  bool ended = false;
 };
 
 }  // namespace R

@@ -6,9 +6,8 @@
 
 namespace R {
 
-// R errors are caught by R's own tryCatch and become C++ exceptions here;
-// anything else R raises (an interrupt) is resumed by the entry point.
-SEXP callInGlobalEnv(const char* function, SEXP x) {
+// R's own tryCatch takes errors; an interrupt is resumed by the entry point.
+SEXP callInGlobalEnv(const char* function, SEXP x, bool converting) {
   std::string message;
   bool failed = false;
   SEXP result = guardR([&] {
@@ -29,36 +28,23 @@ SEXP callInGlobalEnv(const char* function, SEXP x) {
     UNPROTECT(4);
     return value;
   });
+  if (failed && converting) {
+    message = std::string("could not convert using R function : ") + function;
+    throw Rcpp::not_compatible(message.c_str());
+  }
   if (failed) throw Rcpp::eval_error(message);
   return result;
 }
 
-SEXP convertUsing(const char* function, SEXP x) {
-  try {
-    return callInGlobalEnv(function, x);
-  } catch (const Rcpp::eval_error&) {
-    const std::string message =
-        std::string("could not convert using R function : ") + function;
-    throw Rcpp::not_compatible(message.c_str());
-  }
-}
-
-namespace {
-
-bool isDataFrame(SEXP x) {
-  return TYPEOF(x) == VECSXP && Rf_inherits(x, "data.frame");
-}
-
-}  // namespace
-
 Rcpp::DataFrame asDataFrame(SEXP x) {
+  const auto isDataFrame = [](SEXP y) {
+    return TYPEOF(y) == VECSXP && Rf_inherits(y, "data.frame");
+  };
   // as.list runs first for anything that is not a list, so its failure is
   // the one reported.
-  if (TYPEOF(x) != VECSXP) {
-    Rcpp::RObject asList(convertUsing("as.list", x));
-  }
+  if (TYPEOF(x) != VECSXP) callInGlobalEnv("as.list", x, true);
   if (isDataFrame(x)) return Rcpp::DataFrame(x);
-  Rcpp::RObject frame(convertUsing("as.data.frame", x));
+  Rcpp::RObject frame(callInGlobalEnv("as.data.frame", x, true));
   if (!isDataFrame(frame))
     throw Rcpp::not_compatible(
         "could not convert using R function : as.data.frame");
@@ -66,20 +52,10 @@ Rcpp::DataFrame asDataFrame(SEXP x) {
 }
 
 R_xlen_t rowsOf(SEXP column) {
-  // Vectors and lists have as many list elements as cells, classed ones
-  // included (as.list keeps the length of factors, dates and the like, and
-  // would make one R object per cell to say so). Only other objects need
-  // R's as.list to count their rows.
+  // Vectors, classed ones too, have as many list elements as cells, which
+  // as.list would make one R object each to count.
   if (Rf_isVector(column) || column == R_NilValue) return Rf_xlength(column);
-  Rcpp::RObject asList(convertUsing("as.list", column));
-  return Rf_xlength(asList);
-}
-
-SEXP columnAt(const Rcpp::DataFrame& frame, int index) {
-  SEXP x = frame;
-  if (index < 0 || index >= Rf_xlength(x))
-    throw Rcpp::index_out_of_bounds("index out of bounds");
-  return VECTOR_ELT(x, index);
+  return Rf_xlength(callInGlobalEnv("as.list", column, true));
 }
 
 Rcpp::DataFrame frameOfColumns(const std::vector<SEXP>& columns,
@@ -100,13 +76,11 @@ Rcpp::DataFrame frameOfColumns(const std::vector<SEXP>& columns,
     SEXP repair = PROTECT(Rf_lang3(Rf_install("make.names"), given, unique));
     SET_TAG(CDDR(repair), Rf_install("unique"));
     Rf_setAttrib(made, R_NamesSymbol, Rf_eval(repair, R_BaseEnv));
-    SEXP rowNames;
+    // c(NA, -rows): row names 1 to rows, none stored.
+    SEXP rowNames = PROTECT(Rf_allocVector(INTSXP, rows > 0 ? 2 : 0));
     if (rows > 0) {
-      rowNames = PROTECT(Rf_allocVector(INTSXP, 2));
       INTEGER(rowNames)[0] = NA_INTEGER;
       INTEGER(rowNames)[1] = -static_cast<int>(rows);
-    } else {
-      rowNames = PROTECT(Rf_allocVector(INTSXP, 0));
     }
     Rf_setAttrib(made, R_RowNamesSymbol, rowNames);
     Rf_setAttrib(made, R_ClassSymbol, Rf_mkString("data.frame"));

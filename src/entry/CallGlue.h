@@ -1,0 +1,90 @@
+// How the .Call routines take their arguments (with the same texts and
+// condition class whatever Rcpp is installed) and give back failures.
+#ifndef TAVIK4R_ENTRY_CALLGLUE_H
+#define TAVIK4R_ENTRY_CALLGLUE_H
+
+#include <Rcpp.h>
+
+#include <cstring>
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "engine/TextConversion.h"
+#include "rbridge/RGuard.h"
+
+// A single string (or string element) through the native encoding, so that
+// labels and paths in UTF-8 or Latin-1 reach the engine as what they are.
+inline std::wstring wstringArgument(SEXP x) {
+  if (TYPEOF(x) != CHARSXP) {
+    if (!Rf_isString(x)) throw Rcpp::not_compatible("expecting a string");
+    if (Rf_xlength(x) != 1)
+      throw Rcpp::not_compatible("expecting a single value");
+    x = STRING_ELT(x, 0);
+  }
+  if (x == NA_STRING) return L"NA";
+  // R's error for a string it can't translate ("bytes") must unwind C++.
+  const char* native = nullptr;
+  R::guardRVoid([&] { native = Rf_translateChar(x); });
+  return a2w(native);
+}
+
+// A name through UTF-8, so that names the native encoding can't hold work.
+inline std::wstring utf8NameArgument(SEXP x) {
+  if (!Rf_isString(x) || Rf_xlength(x) != 1)
+    throw Rcpp::not_compatible("expecting a single string");
+  SEXP element = STRING_ELT(x, 0);
+  if (element == NA_STRING) return L"NA";
+  const char* utf8 = nullptr;
+  R::guardRVoid([&] { utf8 = Rf_translateCharUTF8(element); });
+  std::wstring name;
+  if (!utf8ToWide(utf8, std::strlen(utf8), name))
+    throw std::runtime_error("The name is not valid UTF-8");
+  return name;
+}
+
+// A length-1 vector that R can coerce to an integer.
+inline int intArgument(SEXP x) {
+  if (Rf_xlength(x) != 1)
+    throw Rcpp::not_compatible("expecting a single value");
+  const int type = TYPEOF(x);
+  if (type == INTSXP) return INTEGER(x)[0];
+  if (type != LGLSXP && type != REALSXP && type != CPLXSXP && type != RAWSXP)
+    throw Rcpp::not_compatible("not compatible with requested type");
+  // R's coercion may warn, and under options(warn = 2) raise.
+  int value = NA_INTEGER;
+  R::guardRVoid([&] { value = INTEGER(Rf_coerceVector(x, INTSXP))[0]; });
+  return value;
+}
+
+// A command as a .Call routine: exceptions become R conditions of their
+// type. Only the entry points enter Rcpp's random-number scope, which makes
+// .Random.seed (packages such as future take that for a random draw).
+template <typename Command>
+SEXP routine(bool seeded, Command command) {
+  BEGIN_RCPP
+  std::optional<Rcpp::RNGScope> scope;
+  if (seeded) scope.emplace();
+  return Rcpp::wrap(command());
+  END_RCPP
+}
+
+// A failure as a "tavik_fault" list for the R functions to word: its fault,
+// or kind "error" with its text (problem "memory" for failed allocations).
+SEXP faultRecord(const std::exception& failure, const std::wstring& identifier);
+
+// body on the decoded name, with every C++ exception returned as a record:
+// the R functions meet one channel of failures. R's own jumps pass as is.
+template <typename Body>
+SEXP returningFaults(SEXP nameSEXP, Body body) {
+  std::wstring name;
+  try {
+    name = utf8NameArgument(nameSEXP);
+    return body(name);
+  } catch (const std::exception& failure) {
+    return faultRecord(failure, name);
+  }
+}
+
+#endif
