@@ -8,11 +8,10 @@
 
 #include <cstddef>
 
-#include "model/IDataTable.h"
+#include "model/DataTable.h"
+#include "model/IdentifierSnapshot.h"
 
 namespace Tavik {
-
-class IdentifierSnapshot;
 
 class Checkpoint {
  public:
@@ -27,8 +26,18 @@ class Checkpoint {
   void step() {
     if (--left == 0) check();
   }
-  // Checks now, whatever is left of the batch.
-  void check();
+  // Checks now, whatever is left of the batch. The interrupt check never
+  // waits for the bar's timer.
+  void check() {
+    passed += static_cast<double>(kBatch - left);
+    left = kBatch;
+    table.checkInterrupt();
+    if (*due) {
+      table.showProgress(passed, total);
+      // The bar may have been made just now, with a flag of its own.
+      due = table.progressDue();
+    }
+  }
   // The total learnt, or changed, once the work has begun.
   void expect(double steps) { total = steps; }
 
@@ -54,7 +63,19 @@ class RestoringCheckpoint {
   void finish(std::size_t changed) { check(changed, true); }
 
  private:
-  void check(std::size_t changed, bool now);
+  void check(std::size_t changed, bool now) {
+    try {
+      if (now)
+        checkpoint.check();
+      else
+        checkpoint.step();
+    } catch (...) {
+      // The user's stop wins over a restore the engine refuses: the
+      // condition goes on either way.
+      snapshot.restore(changed);
+      throw;
+    }
+  }
 
   Checkpoint& checkpoint;
   IdentifierSnapshot& snapshot;

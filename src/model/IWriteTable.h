@@ -3,7 +3,7 @@
 #define TAVIK4R_MODEL_IWRITETABLE_H
 
 #include "model/DataTable.h"
-#include "model/Value.h"
+#include "model/ValueType.h"
 #include "model/WriteBatch.h"
 
 namespace R {

@@ -1,15 +1,10 @@
 #include "model/IdentifierDescription.h"
 
-#include "model/HandleGuard.h"
 #include "model/TavikSpace.h"
 
 namespace Tavik {
 
 namespace {
-
-bool isSetType(int type) {
-  return type == TAVIK_TYPE_ROOT_SET || type == TAVIK_TYPE_SUBSET;
-}
 
 std::wstring nameOf(TavikSpace& space, int handle) {
   return TavikSpace::shortName(space.getAttributeName(handle));
@@ -85,7 +80,9 @@ IdentifierDescription describeIdentifier(TavikSpace& space,
   description.dimension = space.getAttributeDimension(handle);
 
   int count = -1;
-  if (isSetType(description.type) || description.type == TAVIK_TYPE_INDEX) {
+  if (description.type == TAVIK_TYPE_ROOT_SET ||
+      description.type == TAVIK_TYPE_SUBSET ||
+      description.type == TAVIK_TYPE_INDEX) {
     // A set, or an index over a set: the set's own elements.
     HandleGuard inner;
     const int setHandle = description.type == TAVIK_TYPE_INDEX

@@ -1,26 +1,364 @@
+// An identifier's table columns and the convertors of their cells.
 #include "model/MultiDimIdentifier.h"
 
+#include <cwchar>
+#include <map>
+#include <stdexcept>
 #include <utility>
 
-#include "model/IDataTable.h"
-#include "model/SetConvertor.h"
-#include "model/StandardConvertor.h"
+#include "engine/TavikException.h"
+#include "engine/TextConversion.h"
+#include "model/FlatMap.h"
+#include "model/DataTable.h"
+#include "model/PendingElements.h"
 
 namespace Tavik {
 
 namespace {
+
+// Plain values (double, int, text), moved without copying.
+class StandardConvertor : public IValueConvertor {
+ public:
+  explicit StandardConvertor(ValueType type) : type(type) {}
+
+  // Dimensions always run over sets, so plain values are never indices.
+  void assignTavikIndex(const Value&, std::vector<int>&) override {
+    throw std::runtime_error("3should not reach");
+  }
+  bool checkTavikIndex(const Value&, PendingElements&, int&) override {
+    throw std::runtime_error("3should not reach");
+  }
+  void readElements(const int*, std::size_t, std::size_t, CellBatch&) override {
+    throw std::runtime_error("1should not reach");
+  }
+
+  void assignTavikValue(const Value& cell, tagTavikValueW& record) override {
+    switch (type) {
+      case ValueType::Double: record.Double = *cell.dbl; break;
+      case ValueType::Integer: record.Int = *cell.integer; break;
+      case ValueType::String:
+        record.Length = static_cast<int>(std::wcslen(cell.str));
+        record.String = const_cast<wchar_t*>(cell.str);
+        break;
+    }
+  }
+  // Plain values are never missing.
+  bool checkTavikValue(const Value& cell, PendingElements&,
+                       tagTavikValueW& record) override {
+    assignTavikValue(cell, record);
+    return true;
+  }
+
+  void readValues(const tagTavikValueW* records, std::size_t rows,
+                  CellBatch& cells) override {
+    cells.rows = rows;
+    switch (type) {
+      case ValueType::Double:
+        for (std::size_t r = 0; r < rows; ++r)
+          cells.doubles[r] = records[r].Double;
+        break;
+      case ValueType::Integer:
+        for (std::size_t r = 0; r < rows; ++r)
+          cells.integers[r] = records[r].Int;
+        break;
+      case ValueType::String:
+        // The texts stay where the read loop keeps them until the batch is
+        // taken.
+        cells.labels = false;
+        for (std::size_t r = 0; r < rows; ++r)
+          cells.texts[r] = records[r].String;
+        break;
+    }
+  }
+
+ private:
+  ValueType type;
+};
+
+// A label set's elements. Cells point at the label in the set's own table,
+// so reading copies nothing and a label keeps one address for the whole
+// transfer. A write looks each distinct label up once (its table gives
+// labels as keys), so nothing is cached here.
+class LabelConvertor : public IValueConvertor {
+ public:
+  explicit LabelConvertor(std::shared_ptr<SetIdentifier> set)
+      : set(std::move(set)) {}
+
+  void assignTavikIndex(const Value& cell, std::vector<int>& tuple) override {
+    tuple.push_back(set->getElementFromLabel(std::wstring(cell.str)));
+  }
+  // An element value must be an element of the range set: the mode a
+  // previous write left on the cached set does not apply to values.
+  void assignTavikValue(const Value& cell, tagTavikValueW& record) override {
+    const std::wstring label(cell.str);
+    if (!set->findElement(label, record.Int)) set->throwMissingLabel(label);
+  }
+  bool checkTavikIndex(const Value& cell, PendingElements& pending,
+                       int& element) override {
+    return check(cell.str, pending, element, true);
+  }
+  bool checkTavikValue(const Value& cell, PendingElements& pending,
+                       tagTavikValueW& record) override {
+    return check(cell.str, pending, record.Int, false);
+  }
+  bool hasStableText() const override { return true; }
+
+  // Labels with their places, or with LabelForm::SetCodes the codes of a
+  // factor: each element's place in the set's order, from 1, so the levels
+  // are the set's labels in that order and every read of the set gives the
+  // same code to the same label. The set's order must not change during
+  // the read.
+  void beginRead(LabelForm form) override {
+    coded = form == LabelForm::SetCodes;
+    codeLevels.clear();
+    codeByOffset.clear();
+    sparseCodes.clear();
+    if (!coded) return;
+    const std::vector<int>& elements = set->ordinalElements();
+    codeLevels.reserve(elements.size());
+    codeFirst = 0;
+    if (numbered()) {
+      codeFirst = static_cast<unsigned int>(set->firstElement);
+      codeByOffset.assign(set->labels.size(), 0);
+    }
+    for (std::size_t k = 0; k < elements.size(); ++k) {
+      const int element = elements[k];
+      codeLevels.push_back(set->labelOf(element));
+      const std::size_t offset = static_cast<unsigned int>(element) - codeFirst;
+      if (offset < codeByOffset.size())
+        codeByOffset[offset] = static_cast<int>(k + 1);
+      else
+        sparseCodes[element] = static_cast<int>(k + 1);
+    }
+  }
+  const std::vector<const wchar_t*>* levels() const override {
+    return coded ? &codeLevels : nullptr;
+  }
+
+  void readElements(const int* elements, std::size_t stride, std::size_t rows,
+                    CellBatch& cells) override {
+    cells.rows = rows;
+    cells.labels = !coded;
+    if (coded) {
+      for (std::size_t r = 0; r < rows; ++r)
+        cells.integers[r] = codeOf(elements[r * stride]);
+      return;
+    }
+    const LabelTable table = labelTable();
+    for (std::size_t r = 0; r < rows; ++r)
+      readLabel(elements[r * stride], table, cells, r);
+  }
+
+  // Element 0 is the engine's "no element": a missing value.
+  void readValues(const tagTavikValueW* records, std::size_t rows,
+                  CellBatch& cells) override {
+    cells.rows = rows;
+    cells.labels = !coded;
+    if (coded) {
+      for (std::size_t r = 0; r < rows; ++r)
+        cells.integers[r] = records[r].Int == 0 ? kMissingInteger
+                                                : codeOf(records[r].Int);
+      return;
+    }
+    const LabelTable table = labelTable();
+    for (std::size_t r = 0; r < rows; ++r) {
+      if (records[r].Int != 0) {
+        readLabel(records[r].Int, table, cells, r);
+      } else {
+        cells.texts[r] = nullptr;
+        cells.integers[r] = -1;
+      }
+    }
+  }
+
+ private:
+  // The set's label table, indexed by the read loops: an element's offset
+  // in it, or kNone for an element outside it (the set answers for those).
+  // Empty while the set's numbering is unknown.
+  struct LabelTable {
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    const wchar_t* const* labels = nullptr;
+    std::size_t size = 0;
+    unsigned int first = 0;
+
+    std::size_t offsetOf(int element) const {
+      const std::size_t offset = static_cast<unsigned int>(element) - first;
+      return offset < size && labels[offset] != nullptr ? offset : kNone;
+    }
+  };
+
+  bool numbered() const {
+    return set->firstElement != -1 && set->cardinality != -1;
+  }
+
+  LabelTable labelTable() const {
+    LabelTable table;
+    if (numbered()) {
+      table.labels = set->labels.data();
+      table.size = set->labels.size();
+      table.first = static_cast<unsigned int>(set->firstElement);
+    }
+    return table;
+  }
+
+  // The cell of one element read; the label table is indexed here, the
+  // rarer cases go through the set.
+  void readLabel(int element, const LabelTable& table, CellBatch& cells,
+                 std::size_t row) {
+    const std::size_t offset = table.offsetOf(element);
+    if (offset != LabelTable::kNone) {
+      cells.texts[row] = table.labels[offset];
+      cells.integers[row] = static_cast<int>(offset);
+    } else {
+      cells.texts[row] = numbered() ? set->labelOf(element) : L"";
+      cells.integers[row] = -1;
+    }
+  }
+
+  // mayAdd: a missing label may be added to the set (index cells under the
+  // set's mode 1); values only ever name elements the set has.
+  bool check(const wchar_t* text, PendingElements& pending, int& element,
+             bool mayAdd) {
+    std::wstring label(text);
+    if (set->findElement(label, element)) return true;
+    if (!mayAdd || !set->addsMissingLabels()) set->throwMissingLabel(label);
+    // Until it is added, the label's number among the waiting ones stands
+    // for its element.
+    element = pending.add(set, std::move(label));
+    return false;
+  }
+
+  // The code of an element, indexed for the elements of the set's table;
+  // an element the set lacks fails as the set's label look-up does.
+  int codeOf(int element) const {
+    const std::size_t offset = static_cast<unsigned int>(element) - codeFirst;
+    if (offset < codeByOffset.size() && codeByOffset[offset] != 0)
+      return codeByOffset[offset];
+    return otherCodeOf(element);
+  }
+
+  int otherCodeOf(int element) const {
+    auto found = sparseCodes.find(element);
+    if (found != sparseCodes.end()) return found->second;
+    set->labelOf(element);  // throws when the set has no such element
+    throw TavikException("Element number " + std::to_string(element) +
+                         " of set " + w2a(set->name) +
+                         " has no place in the set's order");
+  }
+
+  std::shared_ptr<SetIdentifier> set;
+  // The codes, made at the start of a read that hands them over.
+  bool coded = false;
+  unsigned int codeFirst = 0;
+  std::vector<const wchar_t*> codeLevels;
+  std::vector<int> codeByOffset;
+  std::map<int, int> sparseCodes;
+};
+
+// 32-bit wrap-around, as the engine's ints do, instead of overflow.
+int shifted(int value, int by) {
+  return static_cast<int>(static_cast<unsigned int>(value) +
+                          static_cast<unsigned int>(by));
+}
+
+// A set rooted in "Integers": the integer v is the element
+// v + 1073741822; reading computes it, writing an index finds it through
+// the set's labels.
+class IntegerConvertor : public IValueConvertor {
+ public:
+  explicit IntegerConvertor(std::shared_ptr<SetIdentifier> set)
+      : set(std::move(set)) {}
+
+  void assignTavikIndex(const Value& cell, std::vector<int>& tuple) override {
+    const int value = *cell.integer;
+    int element = 0;
+    if (int* known = elementByValue.find(value)) {
+      element = *known;
+    } else {
+      element = set->getElementFromLabel(std::to_wstring(value));
+      elementByValue.insert(value, element);
+    }
+    tuple.push_back(element);
+  }
+  void assignTavikValue(const Value& cell, tagTavikValueW& record) override {
+    record.Int = shifted(*cell.integer, TAVIK_INTEGER_ELEMENT_OFFSET);
+  }
+  bool checkTavikIndex(const Value& cell, PendingElements& pending,
+                       int& element) override {
+    return check(*cell.integer, pending, element, true);
+  }
+  // A value outside the range set would be refused by the engine only once
+  // the identifier has been emptied, so it is looked up like an index
+  // first; the mode a previous write left on the cached set does not apply
+  // to it.
+  bool checkTavikValue(const Value& cell, PendingElements& pending,
+                       tagTavikValueW& record) override {
+    int element = 0;
+    if (!check(*cell.integer, pending, element, false)) return false;
+    assignTavikValue(cell, record);
+    return true;
+  }
+  void beginTransfer() override {
+    elementByValue.clear();
+    pendingValue.clear();
+  }
+
+  void readElements(const int* elements, std::size_t stride, std::size_t rows,
+                    CellBatch& cells) override {
+    cells.rows = rows;
+    for (std::size_t r = 0; r < rows; ++r)
+      cells.integers[r] =
+          shifted(elements[r * stride], -TAVIK_INTEGER_ELEMENT_OFFSET);
+  }
+  // Element 0 is the engine's "no element": a missing value, not an
+  // integer.
+  void readValues(const tagTavikValueW* records, std::size_t rows,
+                  CellBatch& cells) override {
+    cells.rows = rows;
+    for (std::size_t r = 0; r < rows; ++r)
+      cells.integers[r] =
+          records[r].Int == 0
+              ? kMissingInteger
+              : shifted(records[r].Int, -TAVIK_INTEGER_ELEMENT_OFFSET);
+  }
+
+ private:
+  bool check(int value, PendingElements& pending, int& element, bool mayAdd) {
+    if (int* known = elementByValue.find(value)) {
+      element = *known;
+      return true;
+    }
+    if (int* waiting = pendingValue.find(value)) {
+      element = *waiting;
+      return false;
+    }
+    std::wstring label = std::to_wstring(value);
+    if (set->findElement(label, element)) {
+      elementByValue.insert(value, element);
+      return true;
+    }
+    if (!mayAdd || !set->addsMissingLabels()) set->throwMissingLabel(label);
+    PendingElements::checkInteger(*set, value);
+    element = pending.add(set, std::move(label));
+    pendingValue.insert(value, element);
+    return false;
+  }
+
+  std::shared_ptr<SetIdentifier> set;
+  FlatMap<int, int> elementByValue;
+  FlatMap<int, int> pendingValue;
+};
 
 // The column of a set's elements: labels, or integers for a set of
 // integers; each column has a convertor of its own.
 std::unique_ptr<ColumnBase> setColumn(
     const std::shared_ptr<SetIdentifier>& set) {
   if (set->elementType == SetIdentifier::Integer)
-    return std::unique_ptr<ColumnBase>(new ColumnBase(
-        set->name, ValueType::Integer,
-        std::make_shared<SetConvertor<int>>(set)));
+    return std::unique_ptr<ColumnBase>(
+        new ColumnBase(set->name, ValueType::Integer,
+                       std::make_shared<IntegerConvertor>(set)));
   return std::unique_ptr<ColumnBase>(new ColumnBase(
-      set->name, ValueType::String,
-      std::make_shared<SetConvertor<std::wstring>>(set)));
+      set->name, ValueType::String, std::make_shared<LabelConvertor>(set)));
 }
 
 }  // namespace

@@ -5,12 +5,12 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "model/BaseIdentifier.h"
-#include "model/ColumnBase.h"
-#include "model/LabelForm.h"
+#include "model/IValueConvertor.h"
 #include "model/SetIdentifier.h"
+#include "model/ValueType.h"
 #include "model/WriteOutcome.h"
 
 namespace R {
@@ -24,7 +24,24 @@ class IReadTable;
 class IValue;
 class IdentifierSnapshot;
 class TupleIndex;
-class WholeText;
+
+// A column of an identifier's table: name, cell kind and the convertor of
+// its cells.
+class ColumnBase {
+ public:
+  ColumnBase(std::wstring name, ValueType type,
+             std::shared_ptr<IValueConvertor> convertor)
+      : name(std::move(name)), type(type), convertor(std::move(convertor)) {}
+
+  std::wstring getName() const { return name; }
+  ValueType getType() const { return type; }
+  std::shared_ptr<IValueConvertor> getConvertor() const { return convertor; }
+
+ private:
+  std::wstring name;
+  ValueType type;
+  std::shared_ptr<IValueConvertor> convertor;
+};
 
 class MultiDimIdentifier : public BaseIdentifier {
  public:
@@ -66,10 +83,6 @@ class MultiDimIdentifier : public BaseIdentifier {
                     const std::vector<char>& state,
                     IdentifierSnapshot& snapshot, long cardBefore,
                     const int* tuples);
-  long expectedTuples();
-  // Reads the text value of tuple (null: the scalar) whole into whole and
-  // points record at it.
-  void fetchWholeValue(int* tuple, WholeText& whole, tagTavikValueW& record);
 };
 
 }  // namespace Tavik

@@ -20,18 +20,27 @@ namespace {
 wchar_t storeBuf[256];
 wchar_t storeScalarBuf[300];
 
-}  // namespace
-
 // The engine's count of stored values sizes the table's storage; it is a
 // hint only (what the count means for a parameter is the engine's
 // business), so a table still grows if more rows arrive and is trimmed if
 // fewer do. A far larger count than any table is not believed.
-long MultiDimIdentifier::expectedTuples() {
+long expectedTuples(ITavik& api, int handle) {
   const long kLargestHint = 1L << 26;
   int count = -1;
-  if (!api->ValueCard(handle, &count) || count < 0) return -1;
+  if (!api.ValueCard(handle, &count) || count < 0) return -1;
   return count < kLargestHint ? count : kLargestHint;
 }
+
+// Reads the text value of tuple (null: the scalar's) whole into whole and
+// points record at it.
+void fetchWholeValue(const MultiDimIdentifier& identifier, int* tuple,
+                     WholeText& whole, tagTavikValueW& record) {
+  record.String = const_cast<wchar_t*>(whole.readValue(
+      identifier.api, identifier.handle, tuple, 256,
+      "MultiDimIdentifier::storeTo", "A value of " + w2a(identifier.name)));
+}
+
+}  // namespace
 
 // One loop for every kind of identifier: tuples and value records are
 // gathered a batch at a time, and each column's convertor then turns its
@@ -50,7 +59,7 @@ void MultiDimIdentifier::storeTo(IReadTable& table, LabelForm form) {
       table.declareLevels(static_cast<int>(i), *levels);
 
   // -1 when the engine gives no count.
-  const long expected = expectedTuples();
+  const long expected = expectedTuples(*api, handle);
   table.expectRows(expected < 0 ? 0 : expected);
   const bool textValues = storageType == String;
   if (!api->ValueResetHandle(handle))
@@ -79,7 +88,8 @@ void MultiDimIdentifier::storeTo(IReadTable& table, LabelForm form) {
       }
       if (textValues) {
         storeBuf[255] = L'\0';
-        if (filledToEnd(storeBuf, 256)) fetchWholeValue(tuple, wholeValue, record);
+        if (filledToEnd(storeBuf, 256))
+          fetchWholeValue(*this, tuple, wholeValue, record);
         texts[filled].assign(record.String);
         record.String = const_cast<wchar_t*>(texts[filled].c_str());
       }
@@ -104,13 +114,6 @@ void MultiDimIdentifier::storeTo(IReadTable& table, LabelForm form) {
   }
 }
 
-void MultiDimIdentifier::fetchWholeValue(int* tuple, WholeText& whole,
-                                         tagTavikValueW& record) {
-  record.String = const_cast<wchar_t*>(
-      whole.readValue(api, handle, tuple, 256, "MultiDimIdentifier::storeTo",
-                      "A value of " + w2a(name)));
-}
-
 void MultiDimIdentifier::storeScalarTo(IValue& value) {
   tagTavikValueW record;
   offerBuffer(record, storeScalarBuf, 300);
@@ -119,7 +122,7 @@ void MultiDimIdentifier::storeScalarTo(IValue& value) {
   storeScalarBuf[299] = L'\0';
   WholeText whole;
   if (storageType == String && filledToEnd(storeScalarBuf, 300))
-    fetchWholeValue(nullptr, whole, record);
+    fetchWholeValue(*this, nullptr, whole, record);
   // The value's cell, made as a read's cells are.
   std::shared_ptr<IValueConvertor> convertor = valueColumn->getConvertor();
   convertor->beginRead(LabelForm::Text);

@@ -31,8 +31,6 @@ std::size_t growthLimit(std::size_t size) {
 
 }  // namespace
 
-wchar_t SetIdentifier::buf[300];
-
 SetIdentifier::SetIdentifier(std::wstring name, std::shared_ptr<ITavik> api,
                              int handle, SetElementType elementType)
     : BaseIdentifier(std::move(name), std::move(api), handle),
@@ -57,6 +55,7 @@ SetIdentifier::SetIdentifier(std::wstring name, std::shared_ptr<ITavik> api,
   // The engine refusing the ordinal after the last ends the set. Any other
   // refusal would leave the set short of labels or with another element's
   // label, and the set is cached: better no set than a wrong one.
+  static wchar_t buffer[300];
   int element = 0;
   for (int ordinal = 1;; ++ordinal) {
     if (!this->api->SetOrdinalToElement(handle, ordinal, &element)) {
@@ -71,7 +70,7 @@ SetIdentifier::SetIdentifier(std::wstring name, std::shared_ptr<ITavik> api,
         [&](tagTavikStringW& record) {
           return this->api->SetElementToNameW(handle, element, &record);
         },
-        buf, 300, "SetIdentifier::ctor::SetElementToNameW", this->api,
+        buffer, 300, "SetIdentifier::ctor::SetElementToNameW", this->api,
         [this] { return "A label of set " + w2a(this->name); });
     ordered.push_back(element);
     storeLabel(element, label);

@@ -1,18 +1,42 @@
-// An engine set with all its element labels, read once at construction.
-// Converts element numbers to labels and back without asking the engine.
+// Engine identifiers as objects, and the engine's sets with all their
+// element labels.
 #ifndef TAVIK4R_MODEL_SETIDENTIFIER_H
 #define TAVIK4R_MODEL_SETIDENTIFIER_H
 
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/ITavik.h"
 #include "engine/TavikContract.h"
-#include "model/BaseIdentifier.h"
 
 namespace Tavik {
 
+// Every object that holds an engine identifier handle.
+class BaseIdentifier {
+ public:
+  BaseIdentifier(std::wstring name, std::shared_ptr<ITavik> api, int handle)
+      : name(std::move(name)), api(std::move(api)), handle(handle) {}
+  virtual ~BaseIdentifier() {
+    if (api && !projectIsClosed) api->IdentifierHandleDelete(handle);
+  }
+  BaseIdentifier(const BaseIdentifier&) = delete;
+  BaseIdentifier& operator=(const BaseIdentifier&) = delete;
+
+  // While a project is open the handle is given back on destruction;
+  // once it is closed the engine has already dropped it.
+  void setProjectIsClosed(bool closed) { projectIsClosed = closed; }
+
+  std::wstring name;  // without its scope
+  std::shared_ptr<ITavik> api;
+  int handle;
+  bool projectIsClosed = true;
+};
+
+// A set's labels are read once at construction: element numbers become
+// labels and back without asking the engine.
 class SetIdentifier : public BaseIdentifier {
  public:
   enum SetElementType : int { String = 0, Integer = 1 };
@@ -59,8 +83,6 @@ class SetIdentifier : public BaseIdentifier {
   std::vector<int> ordered;
   long added = 0;
   bool addsMissing = false;
-
-  static wchar_t buf[300];
 };
 
 }  // namespace Tavik

@@ -1,40 +1,25 @@
-// Attribute queries: one engine call each, a failure becomes an exception
-// naming the query.
 #include "model/TavikSpace.h"
 
 #include <stdexcept>
 
 #include "engine/TavikException.h"
+#include "engine/TextConversion.h"
 #include "model/WholeText.h"
 
 namespace Tavik {
 
-wchar_t TavikSpace::szBuf[256];
+namespace {
 
-TavikSpace::TavikSpace(std::shared_ptr<ITavik> api) : api(std::move(api)) {}
-
-std::wstring TavikSpace::getAttributeName(int handle) {
-  // A name that filled the buffer may be cut: it is read again whole, since
-  // the sets are cached by their full names.
-  return WholeText::readString(
-      [&](tagTavikStringW& record) {
-        return api->AttributeNameW(handle, &record);
-      },
-      szBuf, 256, "TavikSpace::getAttributeName", api,
-      [] { return std::string("An identifier name"); });
+// One engine query of a number: a refusal becomes an exception naming the
+// query.
+template <typename Query>
+int ask(Query query, const char* context, const std::shared_ptr<ITavik>& api,
+        int number = 0) {
+  if (!query(&number)) throw TavikException(context, api);
+  return number;
 }
 
-int TavikSpace::getAttributeType(int handle) {
-  int type = 0;
-  if (!api->AttributeType(handle, &type))
-    throw TavikException("TavikSpace::getAttributeType", api);
-  return type;
-}
-
-MultiDimIdentifier::StorageType TavikSpace::getStorageDataType(int handle) {
-  int storage = -1;
-  if (!api->AttributeStorage(handle, &storage))
-    throw TavikException("TavikSpace::getStorageDataType", api);
+MultiDimIdentifier::StorageType storageOf(int storage) {
   switch (storage) {
     case TAVIK_STORAGE_DOUBLE: return MultiDimIdentifier::Double;
     case TAVIK_STORAGE_INTEGER:
@@ -42,6 +27,25 @@ MultiDimIdentifier::StorageType TavikSpace::getStorageDataType(int handle) {
     case TAVIK_STORAGE_STRING: return MultiDimIdentifier::String;
     default: throw std::runtime_error("Unsupported storage type");
   }
+}
+
+}  // namespace
+
+std::wstring TavikSpace::getAttributeName(int handle) {
+  static wchar_t buffer[256];
+  // A name that filled the buffer may be cut: it is read again whole, since
+  // the sets are cached by their full names.
+  return WholeText::readString(
+      [&](tagTavikStringW& record) {
+        return api->AttributeNameW(handle, &record);
+      },
+      buffer, 256, "TavikSpace::getAttributeName", api,
+      [] { return std::string("An identifier name"); });
+}
+
+int TavikSpace::getAttributeType(int handle) {
+  return ask([&](int* type) { return api->AttributeType(handle, type); },
+             "TavikSpace::getAttributeType", api);
 }
 
 int TavikSpace::getAttributeDimension(int handle) {
@@ -67,10 +71,9 @@ std::vector<int> TavikSpace::getAttributeRootDomain(int handle) {
 }
 
 int TavikSpace::getAttributeElementRange(int handle) {
-  int range = 0;
-  if (!api->AttributeElementRange(handle, &range))
-    throw TavikException("TavikSpace::getAttributeElementRange", api);
-  return range;
+  return ask(
+      [&](int* range) { return api->AttributeElementRange(handle, range); },
+      "TavikSpace::getAttributeElementRange", api);
 }
 
 std::vector<int> TavikSpace::getAttributeDeclarationDomain(int handle) {
@@ -85,6 +88,124 @@ std::vector<int> TavikSpace::getAttributeDeclarationDomain(int handle) {
 std::wstring TavikSpace::shortName(const std::wstring& fullName) {
   const std::size_t at = fullName.rfind(L"::");
   return at == std::wstring::npos ? fullName : fullName.substr(at + 2);
+}
+
+std::shared_ptr<SetIdentifier> TavikSpace::cachedSet(HandleGuard owned) {
+  const int setHandle = owned.get();
+  const std::wstring key = getAttributeName(setHandle);
+  auto cached = sets.find(key);
+  if (cached != sets.end()) return cached->second;
+  std::shared_ptr<SetIdentifier> set = createSetIdentifier(setHandle);
+  sets[key] = set;
+  // Only once cached: a set dropped before that never gives a handle back.
+  owned.release();
+  return set;
+}
+
+std::shared_ptr<SetIdentifier> TavikSpace::createSetIdentifier(int setHandle) {
+  const std::wstring fullName = getAttributeName(setHandle);
+  const std::wstring name = shortName(fullName);
+
+  const int type = getAttributeType(setHandle);
+  if (type != TAVIK_TYPE_ROOT_SET && type != TAVIK_TYPE_SUBSET)
+    throw std::runtime_error(
+        w2a(L"unsported set type for '" + fullName + L"'"));
+
+  // A set has one dimension, so at most one root.
+  std::vector<int> roots = getAttributeRootDomain(setHandle);
+  std::vector<HandleGuard> rootHandles;
+  for (int root : roots) rootHandles.emplace_back(api, root);
+  const std::wstring rootName =
+      roots.empty() ? name : shortName(getAttributeName(roots[0]));
+  rootHandles.clear();
+  const SetIdentifier::SetElementType elementType =
+      rootName == L"Integers" ? SetIdentifier::Integer : SetIdentifier::String;
+  return std::make_shared<SetIdentifier>(name, api, setHandle, elementType);
+}
+
+std::shared_ptr<SetIdentifier> TavikSpace::setNamed(const std::wstring& name) {
+  const int handle = createIdentifierHandle(name);
+  HandleGuard identifier(api, handle);
+  const int type = getAttributeType(handle);
+  // An index's own handle goes back when `identifier` does.
+  if (type == TAVIK_TYPE_INDEX) return cachedSet(setOfIndex(handle));
+  if (type != TAVIK_TYPE_ROOT_SET && type != TAVIK_TYPE_SUBSET)
+    throw std::runtime_error(w2a(L"'" + name + L"' is not a set"));
+  return cachedSet(std::move(identifier));
+}
+
+int TavikSpace::createIdentifierHandle(const std::wstring& identifierName) {
+  int handle = 0;
+  if (!api->IdentifierHandleCreateW(
+          const_cast<wchar_t*>(identifierName.c_str()), nullptr, nullptr, 0,
+          &handle))
+    throw TavikException("TavikSpace::createMultiDimIdentifier", api)
+        .as(TavikFault::Identifier);
+  return handle;
+}
+
+HandleGuard TavikSpace::setOfIndex(int index) {
+  std::vector<int> sets = getAttributeDeclarationDomain(index);
+  std::vector<HandleGuard> guards;
+  for (int set : sets) guards.emplace_back(api, set);
+  if (sets.size() != 1)
+    throw std::runtime_error("unable to determine declaration domain");
+  return std::move(guards[0]);
+}
+
+std::shared_ptr<MultiDimIdentifier> TavikSpace::createMultiDimIdentifier(
+    std::wstring identifierName) {
+  const int handle = createIdentifierHandle(identifierName);
+  // Every handle taken below goes back to the engine if no identifier
+  // object ends up owning it, the failures included.
+  HandleGuard identifierHandle(api, handle);
+
+  const std::wstring name = shortName(getAttributeName(handle));
+
+  std::shared_ptr<SetIdentifier> rangeSet;
+  MultiDimIdentifier::StorageType storage;
+  switch (getAttributeType(handle)) {
+    case TAVIK_TYPE_PARAMETER:
+    case TAVIK_TYPE_VARIABLE:
+      storage = storageOf(ask(
+          [&](int* storage) { return api->AttributeStorage(handle, storage); },
+          "TavikSpace::getStorageDataType", api, -1));
+      break;
+    case TAVIK_TYPE_ELEMENT_PARAMETER:
+    case TAVIK_TYPE_ELEMENT_VARIABLE: {
+      storage = MultiDimIdentifier::Element;
+      rangeSet = cachedSet(HandleGuard(api, getAttributeElementRange(handle)));
+      break;
+    }
+    case TAVIK_TYPE_STRING_PARAMETER:
+      storage = MultiDimIdentifier::String;
+      break;
+    default:
+      throw std::runtime_error(
+          w2a(L"unsported identifier type for '" + identifierName + L"'"));
+  }
+
+  const std::vector<int> entries = getAttributeDeclarationDomain(handle);
+  std::vector<HandleGuard> entryHandles;
+  for (int entry : entries) entryHandles.emplace_back(api, entry);
+  std::vector<std::shared_ptr<SetIdentifier>> domain;
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    // An index hands over the handle of the set it runs over; the index's
+    // own handle goes back.
+    HandleGuard setHandle = getAttributeType(entries[k]) == TAVIK_TYPE_INDEX
+                                ? setOfIndex(entries[k])
+                                : std::move(entryHandles[k]);
+    domain.push_back(cachedSet(std::move(setHandle)));
+    entryHandles[k].giveBack();
+  }
+
+  auto identifier = std::make_shared<MultiDimIdentifier>(
+      name, api, handle, std::move(domain), storage, rangeSet);
+  identifierHandle.release();
+  // It lives for one command, with the project open: its handle goes back
+  // to the engine with it instead of piling up until the project closes.
+  identifier->setProjectIsClosed(false);
+  return identifier;
 }
 
 }  // namespace Tavik

@@ -1,29 +1,62 @@
-// The identifiers of the open engine project: attribute queries, the
-// factory of identifier objects and the cache of sets by full name.
+// The engine's identifiers as objects: attribute queries, and identifier
+// objects made from engine handles, with sets cached by their full name.
 #ifndef TAVIK4R_MODEL_TAVIKSPACE_H
 #define TAVIK4R_MODEL_TAVIKSPACE_H
 
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ITavik.h"
-#include "model/HandleGuard.h"
 #include "model/MultiDimIdentifier.h"
 #include "model/SetIdentifier.h"
 
 namespace Tavik {
 
+// An engine handle that goes back to the engine when the guard goes away,
+// unless an identifier object took it over: no handle leaks when building
+// an identifier fails half way.
+class HandleGuard {
+ public:
+  HandleGuard() {}
+  HandleGuard(std::shared_ptr<ITavik> api, int handle)
+      : api(std::move(api)), handle(handle) {}
+  HandleGuard(HandleGuard&& other) noexcept
+      : api(std::move(other.api)), handle(other.handle) {}
+  HandleGuard& operator=(HandleGuard&& other) noexcept {
+    if (this != &other) {
+      giveBack();
+      api = std::move(other.api);
+      handle = other.handle;
+    }
+    return *this;
+  }
+  ~HandleGuard() { giveBack(); }
+
+  int get() const { return handle; }
+  // The handle now belongs to someone else.
+  void release() { api.reset(); }
+  // Deletes the handle now; a refusal leaves it with the engine.
+  void giveBack() {
+    if (api) api->IdentifierHandleDelete(handle);
+    api.reset();
+  }
+
+ private:
+  std::shared_ptr<ITavik> api;
+  int handle = 0;
+};
+
 class TavikSpace {
  public:
-  explicit TavikSpace(std::shared_ptr<ITavik> api);
+  explicit TavikSpace(std::shared_ptr<ITavik> api) : api(std::move(api)) {}
   TavikSpace(const TavikSpace&) = delete;
   TavikSpace& operator=(const TavikSpace&) = delete;
 
   std::wstring getAttributeName(int handle);
   int getAttributeType(int handle);
-  MultiDimIdentifier::StorageType getStorageDataType(int handle);
   int getAttributeDimension(int handle);
   std::vector<int> getAttributeRootDomain(int handle);
   int getAttributeElementRange(int handle);
@@ -38,10 +71,6 @@ class TavikSpace {
   // A full name without its scope: what follows its last "::".
   static std::wstring shortName(const std::wstring& fullName);
 
-  // The set whose handle `owned` holds: the cached one, or one made now and
-  // cached. The handle goes to a set made from it, else back to the engine.
-  std::shared_ptr<SetIdentifier> cachedSet(HandleGuard owned);
-  std::shared_ptr<SetIdentifier> createSetIdentifier(int setHandle);
   // The cached set of that name, or of the set an index of that name runs
   // over; throws when the name is no set or index.
   std::shared_ptr<SetIdentifier> setNamed(const std::wstring& name);
@@ -52,7 +81,10 @@ class TavikSpace {
   std::map<std::wstring, std::shared_ptr<SetIdentifier>> sets;
 
  private:
-  static wchar_t szBuf[256];
+  // The set whose handle `owned` holds: the cached one, or one made now and
+  // cached. The handle goes to a set made from it, else back to the engine.
+  std::shared_ptr<SetIdentifier> cachedSet(HandleGuard owned);
+  std::shared_ptr<SetIdentifier> createSetIdentifier(int setHandle);
 };
 
 }  // namespace Tavik

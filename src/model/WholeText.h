@@ -33,41 +33,32 @@ inline void offerBuffer(Record& record, wchar_t* buffer, int size) {
 
 class WholeText {
  public:
-  enum Outcome { Whole, Refused, TooLong };
-
   // Calls read(capacity, buffer), which asks the engine for the text into a
   // buffer of that capacity and returns the engine's result, with buffers
-  // larger than firstCapacity until the text fits. reportedLength, when the
-  // engine writes a text's length back, sizes the next buffer at once.
+  // larger than firstCapacity until the text fits; reportedLength, when the
+  // engine writes a text's length back, sizes the next buffer at once. The
+  // text lives in this reader until its next read. A failure is raised as
+  // a TavikException: the engine's refusal with context, a text too long
+  // naming what it is ("A label of set Plants").
   template <typename Read>
-  Outcome fetch(Read read, int firstCapacity) {
+  const wchar_t* read(Read read, int firstCapacity, const std::string& context,
+                      const std::shared_ptr<ITavik>& api,
+                      const std::string& what) {
     long capacity = static_cast<long>(firstCapacity) * 4;
     for (;;) {
       if (capacity > kLargest) capacity = kLargest;
       buffer.assign(static_cast<std::size_t>(capacity), L'\0');
       int reported = static_cast<int>(capacity);
-      if (!read(reported, buffer.data())) return Refused;
+      if (!read(reported, buffer.data())) throw TavikException(context, api);
       buffer.back() = L'\0';
-      if (!filledToEnd(buffer.data(), static_cast<int>(capacity))) return Whole;
-      if (capacity == kLargest) return TooLong;
+      if (!filledToEnd(buffer.data(), static_cast<int>(capacity)))
+        return buffer.data();
+      if (capacity == kLargest)
+        throw TavikException(what + " is too long to be read whole");
       long next = capacity * 4;
       if (reported > capacity && reported < kLargest) next = reported + 1L;
       capacity = next;
     }
-  }
-
-  // The text read whole, or the failure as a TavikException: the engine's
-  // refusal with context, a text too long naming what it is ("A label of
-  // set Plants"). The text lives in this reader until its next read.
-  template <typename Read>
-  const wchar_t* read(Read read, int firstCapacity, const std::string& context,
-                      const std::shared_ptr<ITavik>& api,
-                      const std::string& what) {
-    const Outcome outcome = fetch(read, firstCapacity);
-    if (outcome == Refused) throw TavikException(context, api);
-    if (outcome == TooLong)
-      throw TavikException(what + " is too long to be read whole");
-    return text();
   }
 
   // A text the engine hands over in a string record (names, labels):
@@ -110,8 +101,6 @@ class WholeText {
         },
         firstCapacity, context, api, what);
   }
-
-  const wchar_t* text() const { return buffer.data(); }
 
   // The longest text read whole, in wide characters with the zero.
   static constexpr long kLargest = 1L << 28;
