@@ -1,8 +1,6 @@
-// Where a long loop of a transfer lets the user stop it and shows how far
-// it got: once per batch of work, the table asks R whether the user
-// interrupted or a time limit passed (R's condition then unwinds the loop
-// as a C++ exception), and, when the progress bar's timer says so, updates
-// the bar. A step costs a decrement; the bar costs one flag read a batch.
+// Where a long loop lets the user stop it and shows how far it got: once a
+// batch, R is asked for an interrupt (its condition unwinds the loop as a
+// C++ exception) and the bar is updated when its timer says so.
 #ifndef TAVIK4R_MODEL_CHECKPOINT_H
 #define TAVIK4R_MODEL_CHECKPOINT_H
 
@@ -18,8 +16,7 @@ class Checkpoint {
   // Steps of work between two checks: a few milliseconds of engine calls.
   static constexpr long kBatch = 10000;
 
-  // `total`: the steps the whole work takes, for the bar (negative when
-  // not known).
+  // `total`: the steps of the whole work (negative when not known).
   explicit Checkpoint(IDataTable& table, double total = -1)
       : table(table), due(table.progressDue()), total(total) {}
   // One step of work done; checks at the end of each batch.
@@ -49,16 +46,13 @@ class Checkpoint {
   double total;
 };
 
-// The checkpoint of a loop that changes an identifier's data in the
-// engine: an interrupt or a time limit puts the data kept in the snapshot
-// back (the restore runs to its end, checking nothing), and then goes on to
-// the caller. The last check comes after the loop, so an interrupt during
-// a short write is honoured too.
+// The checkpoint of a loop that changes an identifier's data: a stop puts
+// the snapshot's data back, then goes on to the caller. The last check
+// comes after the loop, so a short write honours an interrupt too.
 class RestoringCheckpoint {
  public:
   RestoringCheckpoint(Checkpoint& checkpoint, IdentifierSnapshot& snapshot)
       : checkpoint(checkpoint), snapshot(snapshot) {}
-  // `changed` rows have been written so far.
   void step(std::size_t changed) { check(changed, false); }
   void finish(std::size_t changed) { check(changed, true); }
 
@@ -70,8 +64,7 @@ class RestoringCheckpoint {
       else
         checkpoint.step();
     } catch (...) {
-      // The user's stop wins over a restore the engine refuses: the
-      // condition goes on either way.
+      // The user's stop wins over a restore the engine refuses.
       snapshot.restore(changed);
       throw;
     }

@@ -1,6 +1,5 @@
-// What a transfer asks of any table while it runs (whether the user stopped
-// it, and the progress shown): the base of the tables an identifier reads
-// into and writes from, implemented on the R side (rbridge).
+// What a transfer asks of any table while it runs: whether the user
+// stopped it, and the progress shown. Implemented in rbridge.
 #ifndef TAVIK4R_MODEL_DATATABLE_H
 #define TAVIK4R_MODEL_DATATABLE_H
 

@@ -9,7 +9,6 @@
 #include "engine/TavikException.h"
 #include "engine/TextConversion.h"
 #include "model/FlatMap.h"
-#include "model/DataTable.h"
 #include "model/PendingElements.h"
 
 namespace Tavik {
@@ -355,10 +354,10 @@ std::unique_ptr<ColumnBase> setColumn(
     const std::shared_ptr<SetIdentifier>& set) {
   if (set->elementType == SetIdentifier::Integer)
     return std::unique_ptr<ColumnBase>(
-        new ColumnBase(set->name, ValueType::Integer,
-                       std::make_shared<IntegerConvertor>(set)));
-  return std::unique_ptr<ColumnBase>(new ColumnBase(
-      set->name, ValueType::String, std::make_shared<LabelConvertor>(set)));
+        new ColumnBase{set->name, ValueType::Integer,
+                       std::make_shared<IntegerConvertor>(set)});
+  return std::unique_ptr<ColumnBase>(new ColumnBase{
+      set->name, ValueType::String, std::make_shared<LabelConvertor>(set)});
 }
 
 }  // namespace
@@ -379,21 +378,8 @@ MultiDimIdentifier::MultiDimIdentifier(
   const ValueType type = storageType == Double    ? ValueType::Double
                          : storageType == Integer ? ValueType::Integer
                                                   : ValueType::String;
-  valueColumn.reset(new ColumnBase(this->name, type,
-                                   std::make_shared<StandardConvertor>(type)));
-}
-
-void MultiDimIdentifier::setupTableColumns(IDataTable* table, LabelForm form) {
-  std::vector<std::wstring> names;
-  std::vector<ValueType> types;
-  for (std::size_t i = 0; i <= columns.size(); ++i) {
-    const ColumnBase& column = i < columns.size() ? *columns[i] : *valueColumn;
-    names.push_back(column.getName());
-    const bool coded = form == LabelForm::SetCodes &&
-                       column.getConvertor()->levels() != nullptr;
-    types.push_back(coded ? ValueType::Integer : column.getType());
-  }
-  table->setupColumns(names, types);
+  valueColumn.reset(new ColumnBase{
+      this->name, type, std::make_shared<StandardConvertor>(type)});
 }
 
 }  // namespace Tavik

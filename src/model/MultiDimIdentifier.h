@@ -8,7 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "model/IValueConvertor.h"
+#include "engine/TavikContract.h"
+#include "model/CellBatch.h"
+#include "model/LabelForm.h"
+#include "model/PendingElements.h"
 #include "model/SetIdentifier.h"
 #include "model/ValueType.h"
 #include "model/WriteOutcome.h"
@@ -25,19 +28,43 @@ class IValue;
 class IdentifierSnapshot;
 class TupleIndex;
 
+// Converts the cells of one table column to and from the engine's element
+// numbers and value records.
+class IValueConvertor {
+ public:
+  virtual ~IValueConvertor() {}
+  virtual void assignTavikIndex(const Value& cell, std::vector<int>& tuple) = 0;
+  virtual void assignTavikValue(const Value& cell, tagTavikValueW& record) = 0;
+  // The same without adding anything to a set: false when the label is
+  // missing and was noted in pending, to be converted again once the set
+  // has gained it.
+  virtual bool checkTavikIndex(const Value& cell, PendingElements& pending,
+                               int& element) = 0;
+  virtual bool checkTavikValue(const Value& cell, PendingElements& pending,
+                               tagTavikValueW& record) = 0;
+  // Starts a transfer: per-transfer caches are dropped.
+  virtual void beginTransfer() {}
+  // The text cells stay put for the transfer, one address per distinct
+  // text.
+  virtual bool hasStableText() const { return false; }
+
+  // The cells of rows elements (stride apart) or value records.
+  virtual void readElements(const int* elements, std::size_t stride,
+                            std::size_t rows, CellBatch& cells) = 0;
+  virtual void readValues(const tagTavikValueW* records, std::size_t rows,
+                          CellBatch& cells) = 0;
+  // Starts a read. A convertor that then hands over codes says into which
+  // levels (labels that stay put for the read); the others give null.
+  virtual void beginRead(LabelForm form) {}
+  virtual const std::vector<const wchar_t*>* levels() const { return nullptr; }
+};
+
 // A column of an identifier's table: name, cell kind and the convertor of
 // its cells.
-class ColumnBase {
- public:
-  ColumnBase(std::wstring name, ValueType type,
-             std::shared_ptr<IValueConvertor> convertor)
-      : name(std::move(name)), type(type), convertor(std::move(convertor)) {}
-
-  std::wstring getName() const { return name; }
+struct ColumnBase {
   ValueType getType() const { return type; }
   std::shared_ptr<IValueConvertor> getConvertor() const { return convertor; }
 
- private:
   std::wstring name;
   ValueType type;
   std::shared_ptr<IValueConvertor> convertor;
@@ -57,7 +84,7 @@ class MultiDimIdentifier : public BaseIdentifier {
   // columns of codes.
   void setupTableColumns(IDataTable* table, LabelForm form = LabelForm::Text);
   // With LabelForm::SetCodes, label-set dimensions and element values come
-  // as codes in their set's order (see SetCodes) rather than as labels.
+  // as codes in their set's order rather than as labels.
   void storeTo(IReadTable& table, LabelForm form = LabelForm::Text);
   void loadFrom(R::IWriteTable& table);
   // Assigns the table's rows and leaves the other tuples as they are; a

@@ -4,12 +4,10 @@
 
 #include "engine/TavikException.h"
 #include "engine/TextConversion.h"
-#include "model/CellBatch.h"
 #include "model/Checkpoint.h"
 #include "model/IReadTable.h"
 #include "model/IValue.h"
 #include "model/MultiDimIdentifier.h"
-#include "model/IValueConvertor.h"
 #include "model/TupleCalls.h"
 #include "model/WholeText.h"
 
@@ -41,6 +39,19 @@ void fetchWholeValue(const MultiDimIdentifier& identifier, int* tuple,
 }
 
 }  // namespace
+
+void MultiDimIdentifier::setupTableColumns(IDataTable* table, LabelForm form) {
+  std::vector<std::wstring> names;
+  std::vector<ValueType> types;
+  for (std::size_t i = 0; i <= columns.size(); ++i) {
+    const ColumnBase& column = i < columns.size() ? *columns[i] : *valueColumn;
+    names.push_back(column.name);
+    const bool coded =
+        form == LabelForm::SetCodes && column.convertor->levels() != nullptr;
+    types.push_back(coded ? ValueType::Integer : column.type);
+  }
+  table->setupColumns(names, types);
+}
 
 // One loop for every kind of identifier: tuples and value records are
 // gathered a batch at a time, and each column's convertor then turns its

@@ -1,7 +1,6 @@
-// Texts read from the engine whole. The engine cuts a text to the buffer it
-// is given, so a buffer filled to its end may hold only the start of the
-// text: such a text is read again with ever larger buffers until it ends
-// before the buffer does.
+// Texts read from the engine whole: the engine cuts a text to the buffer
+// it is given, so a text that filled it is read again with ever larger
+// buffers until it ends before the buffer does.
 #ifndef TAVIK4R_MODEL_WHOLETEXT_H
 #define TAVIK4R_MODEL_WHOLETEXT_H
 
@@ -15,8 +14,7 @@
 
 namespace Tavik {
 
-// True when the engine left no room after the text in a buffer of
-// capacity wide characters (the zero included), so the text may be cut.
+// True when the engine left no room after the text, so it may be cut.
 inline bool filledToEnd(const wchar_t* buffer, int capacity) {
   return capacity <= 1 ||
          std::wmemchr(buffer, L'\0', static_cast<std::size_t>(capacity - 1)) ==
@@ -33,23 +31,23 @@ inline void offerBuffer(Record& record, wchar_t* buffer, int size) {
 
 class WholeText {
  public:
-  // Calls read(capacity, buffer), which asks the engine for the text into a
-  // buffer of that capacity and returns the engine's result, with buffers
-  // larger than firstCapacity until the text fits; reportedLength, when the
-  // engine writes a text's length back, sizes the next buffer at once. The
-  // text lives in this reader until its next read. A failure is raised as
-  // a TavikException: the engine's refusal with context, a text too long
-  // naming what it is ("A label of set Plants").
-  template <typename Read>
-  const wchar_t* read(Read read, int firstCapacity, const std::string& context,
+  // Calls call(record) with buffers offered in record, larger than
+  // firstCapacity, until the text fits; a length the engine writes back
+  // sizes the next buffer at once. The text lives in this reader until its
+  // next read. A refusal is raised with context, a text too long naming
+  // what it is ("A label of set Plants").
+  template <typename Record, typename Call>
+  const wchar_t* read(Record& record, Call call, int firstCapacity,
+                      const std::string& context,
                       const std::shared_ptr<ITavik>& api,
                       const std::string& what) {
     long capacity = static_cast<long>(firstCapacity) * 4;
     for (;;) {
       if (capacity > kLargest) capacity = kLargest;
       buffer.assign(static_cast<std::size_t>(capacity), L'\0');
-      int reported = static_cast<int>(capacity);
-      if (!read(reported, buffer.data())) throw TavikException(context, api);
+      offerBuffer(record, buffer.data(), static_cast<int>(capacity));
+      if (!call(record)) throw TavikException(context, api);
+      const int reported = record.Length;
       buffer.back() = L'\0';
       if (!filledToEnd(buffer.data(), static_cast<int>(capacity)))
         return buffer.data();
@@ -62,9 +60,8 @@ class WholeText {
   }
 
   // A text the engine hands over in a string record (names, labels):
-  // call(record) asks for it. It is read into buffer, of capacity wide
-  // characters, and read again whole only when it filled it; what() names
-  // it should it be too long.
+  // call(record) asks for it into buffer, and again whole only when it
+  // filled it; what() names it should it be too long.
   template <typename Call, typename What>
   static std::wstring readString(Call call, wchar_t* buffer, int capacity,
                                  const std::string& context,
@@ -76,14 +73,7 @@ class WholeText {
     buffer[capacity - 1] = L'\0';
     if (!filledToEnd(buffer, capacity)) return std::wstring(buffer);
     WholeText whole;
-    return std::wstring(whole.read(
-        [&](int& length, wchar_t* text) {
-          offerBuffer(record, text, length);
-          const int ok = call(record);
-          length = record.Length;
-          return ok != 0;
-        },
-        capacity, context, api, what()));
+    return whole.read(record, call, capacity, context, api, what());
   }
 
   // A value read again by its tuple (null: a scalar's).
@@ -91,13 +81,11 @@ class WholeText {
                            int* tuple, int firstCapacity,
                            const std::string& context,
                            const std::string& what) {
+    tagTavikValueW record;
     return read(
-        [&](int& capacity, wchar_t* text) {
-          tagTavikValueW longer;
-          offerBuffer(longer, text, capacity);
-          const int ok = api->ValueRetrieveW(handle, tuple, &longer);
-          capacity = longer.Length;
-          return ok != 0;
+        record,
+        [&](tagTavikValueW& longer) {
+          return api->ValueRetrieveW(handle, tuple, &longer);
         },
         firstCapacity, context, api, what);
   }
