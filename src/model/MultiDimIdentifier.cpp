@@ -1,6 +1,8 @@
-// An identifier's table columns and the convertors of their cells.
+// An identifier's table columns, the convertors of their cells, and the
+// reading of its data: all tuples into a table, or a scalar's one value.
 #include "model/MultiDimIdentifier.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <map>
 #include <stdexcept>
@@ -8,8 +10,13 @@
 
 #include "engine/TavikException.h"
 #include "engine/TextConversion.h"
+#include "model/Checkpoint.h"
 #include "model/FlatMap.h"
+#include "model/IReadTable.h"
+#include "model/IValue.h"
 #include "model/PendingElements.h"
+#include "model/TupleCalls.h"
+#include "model/WholeText.h"
 
 namespace Tavik {
 
@@ -186,9 +193,7 @@ class LabelConvertor : public IValueConvertor {
     }
   };
 
-  bool numbered() const {
-    return set->firstElement != -1 && set->cardinality != -1;
-  }
+  bool numbered() const { return set->firstElement != -1; }
 
   LabelTable labelTable() const {
     LabelTable table;
@@ -360,6 +365,18 @@ std::unique_ptr<ColumnBase> setColumn(
       set->name, ValueType::String, std::make_shared<LabelConvertor>(set)});
 }
 
+wchar_t storeBuf[256];
+wchar_t storeScalarBuf[300];
+
+// Points record at the text value of tuple (null: the scalar's), read
+// whole into whole.
+void fetchWholeValue(const MultiDimIdentifier& identifier, int* tuple,
+                     WholeText& whole, tagTavikValueW& record) {
+  record.String = const_cast<wchar_t*>(whole.readValue(
+      identifier.api, identifier.handle, tuple, 256,
+      "MultiDimIdentifier::storeTo", "A value of " + w2a(identifier.name)));
+}
+
 }  // namespace
 
 MultiDimIdentifier::MultiDimIdentifier(
@@ -380,6 +397,112 @@ MultiDimIdentifier::MultiDimIdentifier(
                                                   : ValueType::String;
   valueColumn.reset(new ColumnBase{
       this->name, type, std::make_shared<StandardConvertor>(type)});
+}
+
+void MultiDimIdentifier::setupTableColumns(IDataTable* table, LabelForm form) {
+  std::vector<std::wstring> names;
+  std::vector<ValueType> types;
+  for (std::size_t i = 0; i <= columns.size(); ++i) {
+    const ColumnBase& column = i < columns.size() ? *columns[i] : *valueColumn;
+    names.push_back(column.name);
+    const bool coded =
+        form == LabelForm::SetCodes && column.convertor->levels() != nullptr;
+    types.push_back(coded ? ValueType::Integer : column.type);
+  }
+  table->setupColumns(names, types);
+}
+
+// One loop for every kind of identifier: tuples and value records are
+// gathered a batch at a time, and each column's convertor then turns its
+// part of the batch into cells for the table.
+void MultiDimIdentifier::storeTo(IReadTable& table, LabelForm form) {
+  if (domain.empty()) throw std::runtime_error("not yet for scalars");
+
+  const std::size_t n = domain.size();
+  std::vector<IValueConvertor*> convertors;
+  for (const auto& column : columns) convertors.push_back(&*column->convertor);
+  convertors.push_back(&*valueColumn->convertor);
+  for (auto* convertor : convertors) convertor->beginRead(form);
+  setupTableColumns(&table, form);
+  for (std::size_t i = 0; i <= n; ++i)
+    if (const auto* levels = convertors[i]->levels())
+      table.declareLevels(static_cast<int>(i), *levels);
+
+  // The engine's count of values sizes the table's storage: a hint only
+  // (the table still grows or is trimmed), and not believed when far larger
+  // than any table; -1 when there is none.
+  int card = -1;
+  const long expected = !api->ValueCard(handle, &card) || card < 0
+                            ? -1
+                            : std::min<long>(card, 1L << 26);
+  table.expectRows(expected < 0 ? 0 : expected);
+  const bool textValues = storageType == String;
+  if (!api->ValueResetHandle(handle))
+    throw TavikException("MultiDimIdentifier::storeTo", api);
+
+  const std::size_t kRows = CellBatch::kRows;
+  std::vector<CellBatch> batch(n + 1);
+  std::vector<int> tuples(kRows * n);
+  std::vector<tagTavikValueW> records(kRows);
+  // Text values are copied out of the engine's buffer, which the next
+  // call reuses; a text that filled it is fetched again whole.
+  std::vector<std::wstring> texts(textValues ? kRows : 0);
+  WholeText wholeValue;
+  const TupleCalls calls(*api);
+  Checkpoint checkpoint(table, static_cast<double>(expected));
+  long count = 0;
+  for (bool more = true; more;) {
+    std::size_t filled = 0;
+    for (; filled < kRows; ++filled) {
+      tagTavikValueW& record = records[filled];
+      offerBuffer(record, storeBuf, 256);
+      int* tuple = &tuples[filled * n];
+      if (!calls.ValueNextW(handle, tuple, &record)) {
+        more = false;
+        break;
+      }
+      if (textValues) {
+        storeBuf[255] = L'\0';
+        if (filledToEnd(storeBuf, 256))
+          fetchWholeValue(*this, tuple, wholeValue, record);
+        texts[filled].assign(record.String);
+        record.String = const_cast<wchar_t*>(texts[filled].c_str());
+      }
+      checkpoint.step();
+    }
+    if (filled == 0) break;
+    for (std::size_t i = 0; i < n; ++i)
+      convertors[i]->readElements(&tuples[i], n, filled, batch[i]);
+    convertors[n]->readValues(records.data(), filled, batch[n]);
+    table.addBatch(batch);
+    count += static_cast<long>(filled);
+  }
+  // The engine ends the values and refuses one the same way: when the
+  // count differs from the hint, one more call tells them apart (past the
+  // end the engine keeps answering 0, after a refusal it goes on).
+  if (count != expected) {
+    tagTavikValueW record;
+    offerBuffer(record, storeBuf, 256);
+    if (api->ValueNextW(handle, tuples.data(), &record))
+      throw TavikException("MultiDimIdentifier::storeTo", api);
+  }
+}
+
+void MultiDimIdentifier::storeScalarTo(IValue& value) {
+  tagTavikValueW record;
+  offerBuffer(record, storeScalarBuf, 300);
+  if (!api->ValueRetrieveW(handle, nullptr, &record))
+    throw TavikException("MultiDimIdentifier::storeScalarTo", api);
+  storeScalarBuf[299] = L'\0';
+  WholeText whole;
+  if (storageType == String && filledToEnd(storeScalarBuf, 300))
+    fetchWholeValue(*this, nullptr, whole, record);
+  // The value's cell, made as a read's cells are.
+  valueColumn->convertor->beginRead(LabelForm::Text);
+  CellBatch cells;
+  valueColumn->convertor->readValues(&record, 1, cells);
+  value.setupValueType(valueColumn->type);
+  value.addValue(cells);
 }
 
 }  // namespace Tavik

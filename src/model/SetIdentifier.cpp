@@ -11,16 +11,10 @@ namespace Tavik {
 
 namespace {
 
-// Element numbers and offsets wrap like the engine's 32-bit ints, so an
-// offset always leads back to the element it came from.
+// Offsets wrap like the engine's 32-bit ints, instead of overflowing.
 int offsetOf(int element, int first) {
   return static_cast<int>(static_cast<unsigned int>(element) -
                           static_cast<unsigned int>(first));
-}
-
-int elementAt(int first, int offset) {
-  return static_cast<int>(static_cast<unsigned int>(first) +
-                          static_cast<unsigned int>(offset));
 }
 
 // How far past its end the label table may grow for one element; numbers
@@ -34,19 +28,16 @@ std::size_t growthLimit(std::size_t size) {
 SetIdentifier::SetIdentifier(std::wstring name, std::shared_ptr<ITavik> api,
                              int handle, SetElementType elementType)
     : BaseIdentifier(std::move(name), std::move(api), handle),
-      elementType(elementType),
-      firstElement(-1),
-      cardinality(-1) {
+      elementType(elementType) {
+  int cardinality = -1;
   if (!this->api->ValueCard(handle, &cardinality))
     throw TavikException("SetIdentifier::ctor::ValueCard", this->api);
   labels.assign(static_cast<std::size_t>(std::max(cardinality, 0)), nullptr);
   // A set without elements has no ordinal 1; its first element is the one
   // the engine hands out when a label is added.
   if (!this->api->SetOrdinalToElement(handle, 1, &firstElement)) {
-    if (cardinality == 0) {
-      firstElement = -1;
-      return;
-    }
+    firstElement = -1;
+    if (cardinality == 0) return;
     throw TavikException("SetIdentifier::ctor::SetOrdinalToElement", this->api);
   }
   if (cardinality == -1 || firstElement == -1)
@@ -79,8 +70,8 @@ SetIdentifier::SetIdentifier(std::wstring name, std::shared_ptr<ITavik> api,
 
 void SetIdentifier::storeLabel(int element, const std::wstring& label) {
   const int offset = offsetOf(element, firstElement);
-  auto entry = elements.insert_or_assign(label, offset).first;
-  const wchar_t* text = entry->first.c_str();
+  const wchar_t* text =
+      elements.insert_or_assign(label, element).first->first.c_str();
   if (offset >= 0) {
     const std::size_t slot = static_cast<std::size_t>(offset);
     if (slot < labels.size()) {
@@ -114,14 +105,13 @@ bool SetIdentifier::addMissingElement(std::wstring& label) {
   storeLabel(element, label);
   ordered.push_back(element);
   ++added;
-  ++cardinality;
   return true;
 }
 
 bool SetIdentifier::findElement(const std::wstring& label, int& element) const {
   auto entry = elements.find(label);
   if (entry == elements.end()) return false;
-  element = elementAt(firstElement, entry->second);
+  element = entry->second;
   return true;
 }
 

@@ -1,5 +1,4 @@
-// Engine identifiers as objects, and the engine's sets with all their
-// element labels.
+// Engine identifiers as objects, and sets with all their labels.
 #ifndef TAVIK4R_MODEL_SETIDENTIFIER_H
 #define TAVIK4R_MODEL_SETIDENTIFIER_H
 
@@ -25,8 +24,7 @@ class BaseIdentifier {
   BaseIdentifier(const BaseIdentifier&) = delete;
   BaseIdentifier& operator=(const BaseIdentifier&) = delete;
 
-  // While a project is open the handle is given back on destruction;
-  // once it is closed the engine has already dropped it.
+  // Once the project is closed the engine has already dropped the handle.
   void setProjectIsClosed(bool closed) { projectIsClosed = closed; }
 
   std::wstring name;  // without its scope
@@ -35,8 +33,8 @@ class BaseIdentifier {
   bool projectIsClosed = true;
 };
 
-// A set's labels are read once at construction: element numbers become
-// labels and back without asking the engine.
+// A set's labels, read once: element numbers become labels and back
+// without asking the engine.
 class SetIdentifier : public BaseIdentifier {
  public:
   enum SetElementType : int { String = 0, Integer = 1 };
@@ -44,14 +42,12 @@ class SetIdentifier : public BaseIdentifier {
   SetIdentifier(std::wstring name, std::shared_ptr<ITavik> api, int handle,
                 SetElementType elementType);
 
-  // Element number of label; a missing label is added to the set first
-  // when the set adds missing labels. Throws when the label can't be had.
+  // Element number of label, added first when the set adds missing labels;
+  // throws when the label can't be had.
   int getElementFromLabel(std::wstring label);
-  // Adds label to the engine set and to the tables; false when the engine
-  // refuses.
+  // Adds label to the engine set and here; false when the engine refuses.
   bool addMissingElement(std::wstring& label);
-  // Whether a missing label is added to the set rather than refused; each
-  // write says so for the sets of its domain, from its mode.
+  // Whether a missing label is added rather than refused (a write's mode).
   bool addsMissingLabels() const { return addsMissing; }
   void setAddsMissingLabels(bool adds) { addsMissing = adds; }
   // How many labels this object added to the engine's set.
@@ -59,8 +55,7 @@ class SetIdentifier : public BaseIdentifier {
 
   // Element number of label without adding anything; false when missing.
   bool findElement(const std::wstring& label, int& element) const;
-  // Label of an element number; throws a TavikException naming the number
-  // and the set when the set has no such element.
+  // Label of an element number; throws when the set has no such element.
   const wchar_t* labelOf(int element) const;
   // The element numbers in the engine's ordinal order, added ones last.
   const std::vector<int>& ordinalElements() const { return ordered; }
@@ -68,17 +63,17 @@ class SetIdentifier : public BaseIdentifier {
   [[noreturn]] void throwMissingLabel(const std::wstring& label) const;
 
   SetElementType elementType;
+  // Labels by their element's offset from firstElement (-1 while the set
+  // is empty), and elements by label.
   std::vector<const wchar_t*> labels;
   std::map<std::wstring, int> elements;
-  int firstElement;
-  int cardinality;
+  int firstElement = -1;
 
  private:
   void storeLabel(int element, const std::wstring& label);
 
-  // Labels of elements whose number falls far outside the consecutive
-  // table (an engine that numbers sparsely); kept apart so the table
-  // never grows without bound.
+  // Labels of elements numbered far outside the table, so the table never
+  // grows without bound.
   std::map<int, const wchar_t*> sparseLabels;
   std::vector<int> ordered;
   long added = 0;

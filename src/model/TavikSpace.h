@@ -15,9 +15,8 @@
 
 namespace Tavik {
 
-// An engine handle that goes back to the engine when the guard goes away,
-// unless an identifier object took it over: no handle leaks when building
-// an identifier fails half way.
+// An engine handle given back when the guard goes, unless an identifier
+// took it over: no handle leaks when building an identifier fails.
 class HandleGuard {
  public:
   HandleGuard() {}
@@ -62,8 +61,7 @@ class TavikSpace {
   int getAttributeElementRange(int handle);
   std::vector<int> getAttributeDeclarationDomain(int handle);
 
-  // A new handle of the identifier of that name; a refusal is raised as an
-  // unknown identifier.
+  // A new handle of the named identifier; a refusal: unknown identifier.
   int createIdentifierHandle(const std::wstring& identifierName);
   // The handle of the one set an index runs over, guarded.
   HandleGuard setOfIndex(int index);
@@ -71,8 +69,8 @@ class TavikSpace {
   // A full name without its scope: what follows its last "::".
   static std::wstring shortName(const std::wstring& fullName);
 
-  // The cached set of that name, or of the set an index of that name runs
-  // over; throws when the name is no set or index.
+  // The cached set of that name, or the one an index of that name runs
+  // over; throws for any other name.
   std::shared_ptr<SetIdentifier> setNamed(const std::wstring& name);
   std::shared_ptr<MultiDimIdentifier> createMultiDimIdentifier(
       std::wstring identifierName);
@@ -81,8 +79,8 @@ class TavikSpace {
   std::map<std::wstring, std::shared_ptr<SetIdentifier>> sets;
 
  private:
-  // The set whose handle `owned` holds: the cached one, or one made now and
-  // cached. The handle goes to a set made from it, else back to the engine.
+  // The set of the handle `owned` holds: cached, or made now and cached
+  // (and then it owns the handle).
   std::shared_ptr<SetIdentifier> cachedSet(HandleGuard owned);
   std::shared_ptr<SetIdentifier> createSetIdentifier(int setHandle);
 };
