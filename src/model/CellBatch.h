@@ -20,8 +20,7 @@ struct CellBatch {
   std::vector<double> doubles;
   // A text column's cells; null for a missing value.
   std::vector<const wchar_t*> texts;
-  // The texts are labels that stay put for the read, one address per
-  // distinct label, so a table may keep what it made of one by its place.
+  // The texts are labels that stay put for the read, one address each.
   bool labels = false;
 };
 

@@ -23,8 +23,7 @@ class Checkpoint {
   void step() {
     if (--left == 0) check();
   }
-  // Checks now, whatever is left of the batch. The interrupt check never
-  // waits for the bar's timer.
+  // Checks now; the interrupt check never waits for the bar's timer.
   void check() {
     passed += static_cast<double>(kBatch - left);
     left = kBatch;
@@ -47,8 +46,7 @@ class Checkpoint {
 };
 
 // The checkpoint of a loop that changes an identifier's data: a stop puts
-// the snapshot's data back, then goes on to the caller. The last check
-// comes after the loop, so a short write honours an interrupt too.
+// the snapshot back first. finish() checks after the loop.
 class RestoringCheckpoint {
  public:
   RestoringCheckpoint(Checkpoint& checkpoint, IdentifierSnapshot& snapshot)
@@ -59,10 +57,7 @@ class RestoringCheckpoint {
  private:
   void check(std::size_t changed, bool now) {
     try {
-      if (now)
-        checkpoint.check();
-      else
-        checkpoint.step();
+      now ? checkpoint.check() : checkpoint.step();
     } catch (...) {
       // The user's stop wins over a restore the engine refuses.
       snapshot.restore(changed);

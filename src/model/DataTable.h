@@ -16,8 +16,7 @@ class IDataTable {
                             const std::vector<ValueType>& types) = 0;
   // Called every so many rows of a long transfer, so the user can stop it.
   virtual void checkInterrupt() {}
-  // A flag set while the progress shown is due an update (never, for a
-  // table that shows none); a loop reads it at each of its checks.
+  // A flag set while the progress shown is due an update.
   virtual const volatile int* progressDue() { return &kNeverDue; }
   // `done` of `total` steps (total negative when not known).
   virtual void showProgress(double done, double total) {}

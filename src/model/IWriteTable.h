@@ -15,10 +15,8 @@ class IWriteTable : public DataTable {
   virtual int columnSize() const = 0;
   // Columns of the underlying source.
   virtual int size() = 0;
-  // The cells of column from row first on, up to rows of them (numbers:
-  // all the rest), in form. A batch stops short before a cell that can't
-  // be given in that form and fails only on its first row, so a bad cell
-  // is reported only when a writer reaches it.
+  // Up to rows cells of column from row first on, in form; a batch stops
+  // before a cell it can't give, failing only on its first row.
   virtual void fetch(int column, Tavik::CellForm form, int first, int rows,
                      Tavik::WriteBatch& batch) = 0;
   // The text of a key a Keys batch of column gave, valid for the transfer.

@@ -68,8 +68,7 @@ class StandardConvertor : public IValueConvertor {
           cells.integers[r] = records[r].Int;
         break;
       case ValueType::String:
-        // The texts stay where the read loop keeps them until the batch is
-        // taken.
+        // The read loop keeps the texts until the batch is taken.
         cells.labels = false;
         for (std::size_t r = 0; r < rows; ++r)
           cells.texts[r] = records[r].String;
@@ -82,9 +81,8 @@ class StandardConvertor : public IValueConvertor {
 };
 
 // A label set's elements. Cells point at the label in the set's own table,
-// so reading copies nothing and a label keeps one address for the whole
-// transfer. A write looks each distinct label up once (its table gives
-// labels as keys), so nothing is cached here.
+// so reading copies nothing; a write looks each distinct label up once (as
+// a key), so nothing is cached.
 class LabelConvertor : public IValueConvertor {
  public:
   explicit LabelConvertor(std::shared_ptr<SetIdentifier> set)
@@ -93,8 +91,7 @@ class LabelConvertor : public IValueConvertor {
   void assignTavikIndex(const Value& cell, std::vector<int>& tuple) override {
     tuple.push_back(set->getElementFromLabel(std::wstring(cell.str)));
   }
-  // An element value must be an element of the range set: the mode a
-  // previous write left on the cached set does not apply to values.
+  // A value must name an element the range set has, whatever its mode.
   void assignTavikValue(const Value& cell, tagTavikValueW& record) override {
     const std::wstring label(cell.str);
     if (!set->findElement(label, record.Int)) set->throwMissingLabel(label);
@@ -110,23 +107,18 @@ class LabelConvertor : public IValueConvertor {
   bool hasStableText() const override { return true; }
 
   // Labels with their places, or with LabelForm::SetCodes the codes of a
-  // factor: each element's place in the set's order, from 1, so the levels
-  // are the set's labels in that order and every read of the set gives the
-  // same code to the same label. The set's order must not change during
-  // the read.
+  // factor: each element's place in the set's order, from 1, so every read
+  // gives the same code to the same label.
   void beginRead(LabelForm form) override {
     coded = form == LabelForm::SetCodes;
-    codeLevels.clear();
-    codeByOffset.clear();
-    sparseCodes.clear();
     if (!coded) return;
     const std::vector<int>& elements = set->ordinalElements();
+    const LabelTable table = labelTable();
+    codeFirst = table.first;
+    codeByOffset.assign(table.size, 0);
+    sparseCodes.clear();
+    codeLevels.clear();
     codeLevels.reserve(elements.size());
-    codeFirst = 0;
-    if (numbered()) {
-      codeFirst = static_cast<unsigned int>(set->firstElement);
-      codeByOffset.assign(set->labels.size(), 0);
-    }
     for (std::size_t k = 0; k < elements.size(); ++k) {
       const int element = elements[k];
       codeLevels.push_back(set->labelOf(element));
@@ -178,39 +170,27 @@ class LabelConvertor : public IValueConvertor {
   }
 
  private:
-  // The set's label table, indexed by the read loops: an element's offset
-  // in it, or kNone for an element outside it (the set answers for those).
-  // Empty while the set's numbering is unknown.
+  // The set's label table as the read loops index it by offset from its
+  // first element; empty while the set has none.
   struct LabelTable {
-    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    const wchar_t* const* labels = nullptr;
-    std::size_t size = 0;
-    unsigned int first = 0;
-
-    std::size_t offsetOf(int element) const {
-      const std::size_t offset = static_cast<unsigned int>(element) - first;
-      return offset < size && labels[offset] != nullptr ? offset : kNone;
-    }
+    const wchar_t* const* labels;
+    std::size_t size;
+    unsigned int first;
   };
 
   bool numbered() const { return set->firstElement != -1; }
 
   LabelTable labelTable() const {
-    LabelTable table;
-    if (numbered()) {
-      table.labels = set->labels.data();
-      table.size = set->labels.size();
-      table.first = static_cast<unsigned int>(set->firstElement);
-    }
-    return table;
+    if (!numbered()) return {nullptr, 0, 0};
+    return {set->labels.data(), set->labels.size(),
+            static_cast<unsigned int>(set->firstElement)};
   }
 
-  // The cell of one element read; the label table is indexed here, the
-  // rarer cases go through the set.
+  // The cell of one element; the rarer cases go through the set.
   void readLabel(int element, const LabelTable& table, CellBatch& cells,
                  std::size_t row) {
-    const std::size_t offset = table.offsetOf(element);
-    if (offset != LabelTable::kNone) {
+    const std::size_t offset = static_cast<unsigned int>(element) - table.first;
+    if (offset < table.size && table.labels[offset] != nullptr) {
       cells.texts[row] = table.labels[offset];
       cells.integers[row] = static_cast<int>(offset);
     } else {
@@ -219,21 +199,18 @@ class LabelConvertor : public IValueConvertor {
     }
   }
 
-  // mayAdd: a missing label may be added to the set (index cells under the
-  // set's mode 1); values only ever name elements the set has.
+  // mayAdd: a missing label may be added (index cells under mode 1).
   bool check(const wchar_t* text, PendingElements& pending, int& element,
              bool mayAdd) {
     std::wstring label(text);
     if (set->findElement(label, element)) return true;
     if (!mayAdd || !set->addsMissingLabels()) set->throwMissingLabel(label);
-    // Until it is added, the label's number among the waiting ones stands
-    // for its element.
+    // Until added, its number among the waiting labels stands for it.
     element = pending.add(set, std::move(label));
     return false;
   }
 
-  // The code of an element, indexed for the elements of the set's table;
-  // an element the set lacks fails as the set's label look-up does.
+  // An element the set lacks fails as the set's label look-up does.
   int codeOf(int element) const {
     const std::size_t offset = static_cast<unsigned int>(element) - codeFirst;
     if (offset < codeByOffset.size() && codeByOffset[offset] != 0)
@@ -265,9 +242,8 @@ int shifted(int value, int by) {
                           static_cast<unsigned int>(by));
 }
 
-// A set rooted in "Integers": the integer v is the element
-// v + 1073741822; reading computes it, writing an index finds it through
-// the set's labels.
+// A set rooted in "Integers": the integer v is the element v + 1073741822;
+// writing an index finds it through the set's labels.
 class IntegerConvertor : public IValueConvertor {
  public:
   explicit IntegerConvertor(std::shared_ptr<SetIdentifier> set)
@@ -291,10 +267,8 @@ class IntegerConvertor : public IValueConvertor {
                        int& element) override {
     return check(*cell.integer, pending, element, true);
   }
-  // A value outside the range set would be refused by the engine only once
-  // the identifier has been emptied, so it is looked up like an index
-  // first; the mode a previous write left on the cached set does not apply
-  // to it.
+  // The engine would refuse a value outside the range set only once the
+  // identifier is emptied, so it is looked up first, whatever the mode.
   bool checkTavikValue(const Value& cell, PendingElements& pending,
                        tagTavikValueW& record) override {
     int element = 0;
@@ -314,8 +288,7 @@ class IntegerConvertor : public IValueConvertor {
       cells.integers[r] =
           shifted(elements[r * stride], -TAVIK_INTEGER_ELEMENT_OFFSET);
   }
-  // Element 0 is the engine's "no element": a missing value, not an
-  // integer.
+  // Element 0 is the engine's "no element": a missing value.
   void readValues(const tagTavikValueW* records, std::size_t rows,
                   CellBatch& cells) override {
     cells.rows = rows;
@@ -353,8 +326,7 @@ class IntegerConvertor : public IValueConvertor {
   FlatMap<int, int> pendingValue;
 };
 
-// The column of a set's elements: labels, or integers for a set of
-// integers; each column has a convertor of its own.
+// The column of a set's elements, with a convertor of its own.
 std::unique_ptr<ColumnBase> setColumn(
     const std::shared_ptr<SetIdentifier>& set) {
   if (set->elementType == SetIdentifier::Integer)
@@ -368,8 +340,7 @@ std::unique_ptr<ColumnBase> setColumn(
 wchar_t storeBuf[256];
 wchar_t storeScalarBuf[300];
 
-// Points record at the text value of tuple (null: the scalar's), read
-// whole into whole.
+// Points record at the value of tuple (null: the scalar's), read whole.
 void fetchWholeValue(const MultiDimIdentifier& identifier, int* tuple,
                      WholeText& whole, tagTavikValueW& record) {
   record.String = const_cast<wchar_t*>(whole.readValue(
@@ -385,11 +356,10 @@ MultiDimIdentifier::MultiDimIdentifier(
     StorageType storageType, std::shared_ptr<SetIdentifier> rangeSet)
     : BaseIdentifier(std::move(name), std::move(api), handle),
       domain(std::move(domain)),
-      storageType(storageType),
-      rangeSet(std::move(rangeSet)) {
+      storageType(storageType) {
   for (const auto& set : this->domain) columns.push_back(setColumn(set));
   if (storageType == Element) {
-    valueColumn = setColumn(this->rangeSet);
+    valueColumn = setColumn(rangeSet);
     return;
   }
   const ValueType type = storageType == Double    ? ValueType::Double
@@ -412,9 +382,8 @@ void MultiDimIdentifier::setupTableColumns(IDataTable* table, LabelForm form) {
   table->setupColumns(names, types);
 }
 
-// One loop for every kind of identifier: tuples and value records are
-// gathered a batch at a time, and each column's convertor then turns its
-// part of the batch into cells for the table.
+// Tuples and value records are gathered a batch at a time, and each
+// column's convertor turns its part of the batch into cells.
 void MultiDimIdentifier::storeTo(IReadTable& table, LabelForm form) {
   if (domain.empty()) throw std::runtime_error("not yet for scalars");
 

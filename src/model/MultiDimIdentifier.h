@@ -1,5 +1,5 @@
 // An engine identifier with values over zero or more sets, and the moves of
-// its data to and from tables and scalar holders.
+// its data between the engine and tables or scalar holders.
 #ifndef TAVIK4R_MODEL_MULTIDIMIDENTIFIER_H
 #define TAVIK4R_MODEL_MULTIDIMIDENTIFIER_H
 
@@ -35,17 +35,15 @@ class IValueConvertor {
   virtual ~IValueConvertor() {}
   virtual void assignTavikIndex(const Value& cell, std::vector<int>& tuple) = 0;
   virtual void assignTavikValue(const Value& cell, tagTavikValueW& record) = 0;
-  // The same without adding anything to a set: false when the label is
-  // missing and was noted in pending, to be converted again once the set
-  // has gained it.
+  // The same without adding to a set: false when the label is missing and
+  // was noted in pending, to be converted again once the set has it.
   virtual bool checkTavikIndex(const Value& cell, PendingElements& pending,
                                int& element) = 0;
   virtual bool checkTavikValue(const Value& cell, PendingElements& pending,
                                tagTavikValueW& record) = 0;
   // Starts a transfer: per-transfer caches are dropped.
   virtual void beginTransfer() {}
-  // The text cells stay put for the transfer, one address per distinct
-  // text.
+  // The text cells stay put for the transfer, one address per text.
   virtual bool hasStableText() const { return false; }
 
   // The cells of rows elements (stride apart) or value records.
@@ -53,14 +51,13 @@ class IValueConvertor {
                             std::size_t rows, CellBatch& cells) = 0;
   virtual void readValues(const tagTavikValueW* records, std::size_t rows,
                           CellBatch& cells) = 0;
-  // Starts a read. A convertor that then hands over codes says into which
-  // levels (labels that stay put for the read); the others give null.
+  // Starts a read; a convertor that then hands over codes gives their
+  // levels (labels that stay put for the read), the others null.
   virtual void beginRead(LabelForm form) {}
   virtual const std::vector<const wchar_t*>* levels() const { return nullptr; }
 };
 
-// A column of an identifier's table: name, cell kind and the convertor of
-// its cells.
+// A column of an identifier's table.
 struct ColumnBase {
   ValueType getType() const { return type; }
   std::shared_ptr<IValueConvertor> getConvertor() const { return convertor; }
@@ -74,29 +71,23 @@ class MultiDimIdentifier : public BaseIdentifier {
  public:
   enum StorageType : int { String = 0, Integer = 1, Double = 2, Element = 3 };
 
-  MultiDimIdentifier(std::wstring name, std::shared_ptr<ITavik> api,
-                     int handle,
+  MultiDimIdentifier(std::wstring name, std::shared_ptr<ITavik> api, int handle,
                      std::vector<std::shared_ptr<SetIdentifier>> domain,
                      StorageType storageType,
                      std::shared_ptr<SetIdentifier> rangeSet);
 
-  // With LabelForm::SetCodes, the columns of label sets are integer
-  // columns of codes.
+  // With LabelForm::SetCodes, labels come as codes in their set's order.
   void setupTableColumns(IDataTable* table, LabelForm form = LabelForm::Text);
-  // With LabelForm::SetCodes, label-set dimensions and element values come
-  // as codes in their set's order rather than as labels.
   void storeTo(IReadTable& table, LabelForm form = LabelForm::Text);
   void loadFrom(R::IWriteTable& table);
-  // Assigns the table's rows and leaves the other tuples as they are; a
-  // zero (or "", or no element) removes its tuple. All or nothing, as
-  // loadFrom.
+  // Assigns the table's rows, leaving the other tuples; a zero (or "", or
+  // no element) removes its tuple. All or nothing, as loadFrom.
   void updateFrom(R::IWriteTable& table);
   void storeScalarTo(IValue& value);
   void loadScalarFrom(IValue& value);
 
   std::vector<std::shared_ptr<SetIdentifier>> domain;
   StorageType storageType;
-  std::shared_ptr<SetIdentifier> rangeSet;
   std::vector<std::unique_ptr<ColumnBase>> columns;
   std::unique_ptr<ColumnBase> valueColumn;
   // Set before a write; the write leaves what it did in outcome.

@@ -21,8 +21,7 @@ inline bool filledToEnd(const wchar_t* buffer, int capacity) {
              nullptr;
 }
 
-// An engine may write the text's length back into the record, so the
-// buffer is offered at full size before every call.
+// Offered again before every call: an engine may write the length back.
 template <typename Record>
 inline void offerBuffer(Record& record, wchar_t* buffer, int size) {
   record.Length = size;
@@ -31,11 +30,9 @@ inline void offerBuffer(Record& record, wchar_t* buffer, int size) {
 
 class WholeText {
  public:
-  // Calls call(record) with buffers offered in record, larger than
-  // firstCapacity, until the text fits; a length the engine writes back
-  // sizes the next buffer at once. The text lives in this reader until its
-  // next read. A refusal is raised with context, a text too long naming
-  // what it is ("A label of set Plants").
+  // Calls call(record) with ever larger buffers until the text fits; a
+  // length the engine writes back sizes the next at once. The text lives
+  // here until the next read; a text too long is named by what.
   template <typename Record, typename Call>
   const wchar_t* read(Record& record, Call call, int firstCapacity,
                       const std::string& context,
@@ -59,9 +56,8 @@ class WholeText {
     }
   }
 
-  // A text the engine hands over in a string record (names, labels):
-  // call(record) asks for it into buffer, and again whole only when it
-  // filled it; what() names it should it be too long.
+  // A name or label: call(record) asks for it into buffer, and again whole
+  // only when it filled it.
   template <typename Call, typename What>
   static std::wstring readString(Call call, wchar_t* buffer, int capacity,
                                  const std::string& context,
