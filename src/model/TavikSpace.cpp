@@ -224,11 +224,10 @@ std::shared_ptr<MultiDimIdentifier> TavikSpace::createMultiDimIdentifier(
           "TavikSpace::getStorageDataType", api, -1));
       break;
     case TAVIK_TYPE_ELEMENT_PARAMETER:
-    case TAVIK_TYPE_ELEMENT_VARIABLE: {
+    case TAVIK_TYPE_ELEMENT_VARIABLE:
       storage = MultiDimIdentifier::Element;
       rangeSet = cachedSet(*this, HandleGuard(api, elementRange(api, handle)));
       break;
-    }
     case TAVIK_TYPE_STRING_PARAMETER:
       storage = MultiDimIdentifier::String;
       break;
