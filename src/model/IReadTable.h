@@ -12,15 +12,12 @@ namespace Tavik {
 class IReadTable : public R::DataTable {
  public:
   virtual ~IReadTable() {}
-  // Appends the rows of a batch: one CellBatch per column, in column
-  // order, each holding the cells of its column's kind for the same rows.
-  // The cells are copied before returning, except the texts of labels,
-  // which stay put for the whole read.
+  // Appends a batch of rows, one CellBatch per column. The cells are
+  // copied, except the texts of labels, which stay put for the read.
   virtual void addBatch(const std::vector<CellBatch>& columns) = 0;
   // How many rows will follow, so storage is made once at its size.
   virtual void expectRows(long rows) {}
-  // This integer column holds codes into levels (labels that stay put for
-  // the transfer): the table hands it over as a factor.
+  // This integer column holds codes into levels: it becomes a factor.
   virtual void declareLevels(int column,
                              const std::vector<const wchar_t*>& levels) = 0;
 };

@@ -3,7 +3,6 @@
 #define TAVIK4R_MODEL_IVALUE_H
 
 #include "model/CellBatch.h"
-#include "model/Value.h"
 #include "model/ValueType.h"
 
 namespace Tavik {

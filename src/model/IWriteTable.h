@@ -3,7 +3,7 @@
 #define TAVIK4R_MODEL_IWRITETABLE_H
 
 #include "model/DataTable.h"
-#include "model/Value.h"
+#include "model/ValueType.h"
 #include "model/WriteBatch.h"
 
 namespace R {
@@ -15,17 +15,13 @@ class IWriteTable : public DataTable {
   virtual int columnSize() const = 0;
   // Columns of the underlying source.
   virtual int size() = 0;
-  // The cells of column from row first on, up to rows of them (numbers the
-  // table holds: all the rest), in form. A batch stops short before a cell
-  // that can't be given in that form, and fails only on its first row, so
-  // a bad cell is reported when a writer reaches it, and not at all when
-  // the writer skips it.
+  // Up to rows cells of column from row first on, in form; a batch stops
+  // before a cell it can't give, failing only on its first row.
   virtual void fetch(int column, Tavik::CellForm form, int first, int rows,
                      Tavik::WriteBatch& batch) = 0;
   // The text of a key a Keys batch of column gave, valid for the transfer.
   virtual const wchar_t* keyText(int column, int key) = 0;
-  // One cell of a column (both zero-based), in the form of the column's
-  // kind; valid until the column's next batch.
+  // One cell (zero-based), valid until the column's next batch.
   virtual void getCell(int column, int row, Tavik::Value& value) = 0;
 };
 

@@ -1,5 +1,4 @@
-// How a read hands over the labels of label sets: as texts, or as codes
-// in their set's order (for factors).
+// How a read hands over labels: as texts, or as codes for factors.
 #ifndef TAVIK4R_MODEL_LABELFORM_H
 #define TAVIK4R_MODEL_LABELFORM_H
 

@@ -1,7 +1,6 @@
-// Texts read from the engine whole. The engine cuts a text to the buffer it
-// is given, so a buffer filled to its end may hold only the start of the
-// text: such a text is read again with ever larger buffers until it ends
-// before the buffer does.
+// Texts read from the engine whole: the engine cuts a text to the buffer
+// it is given, so a text that filled it is read again with ever larger
+// buffers until it ends before the buffer does.
 #ifndef TAVIK4R_MODEL_WHOLETEXT_H
 #define TAVIK4R_MODEL_WHOLETEXT_H
 
@@ -15,16 +14,14 @@
 
 namespace Tavik {
 
-// True when the engine left no room after the text in a buffer of
-// capacity wide characters (the zero included), so the text may be cut.
+// True when the engine left no room after the text, so it may be cut.
 inline bool filledToEnd(const wchar_t* buffer, int capacity) {
   return capacity <= 1 ||
          std::wmemchr(buffer, L'\0', static_cast<std::size_t>(capacity - 1)) ==
              nullptr;
 }
 
-// An engine may write the text's length back into the record, so the
-// buffer is offered at full size before every call.
+// Offered again before every call: an engine may write the length back.
 template <typename Record>
 inline void offerBuffer(Record& record, wchar_t* buffer, int size) {
   record.Length = size;
@@ -33,47 +30,34 @@ inline void offerBuffer(Record& record, wchar_t* buffer, int size) {
 
 class WholeText {
  public:
-  enum Outcome { Whole, Refused, TooLong };
-
-  // Calls read(capacity, buffer), which asks the engine for the text into a
-  // buffer of that capacity and returns the engine's result, with buffers
-  // larger than firstCapacity until the text fits. reportedLength, when the
-  // engine writes a text's length back, sizes the next buffer at once.
-  template <typename Read>
-  Outcome fetch(Read read, int firstCapacity) {
+  // Calls call(record) with ever larger buffers until the text fits; a
+  // length the engine writes back sizes the next at once. The text lives
+  // here until the next read; a text too long is named by what.
+  template <typename Record, typename Call>
+  const wchar_t* read(Record& record, Call call, int firstCapacity,
+                      const std::string& context,
+                      const std::shared_ptr<ITavik>& api,
+                      const std::string& what) {
     long capacity = static_cast<long>(firstCapacity) * 4;
     for (;;) {
       if (capacity > kLargest) capacity = kLargest;
       buffer.assign(static_cast<std::size_t>(capacity), L'\0');
-      int reported = static_cast<int>(capacity);
-      if (!read(reported, buffer.data())) return Refused;
+      offerBuffer(record, buffer.data(), static_cast<int>(capacity));
+      if (!call(record)) throw TavikException(context, api);
+      const int reported = record.Length;
       buffer.back() = L'\0';
-      if (!filledToEnd(buffer.data(), static_cast<int>(capacity))) return Whole;
-      if (capacity == kLargest) return TooLong;
+      if (!filledToEnd(buffer.data(), static_cast<int>(capacity)))
+        return buffer.data();
+      if (capacity == kLargest)
+        throw TavikException(what + " is too long to be read whole");
       long next = capacity * 4;
       if (reported > capacity && reported < kLargest) next = reported + 1L;
       capacity = next;
     }
   }
 
-  // The text read whole, or the failure as a TavikException: the engine's
-  // refusal with context, a text too long naming what it is ("A label of
-  // set Plants"). The text lives in this reader until its next read.
-  template <typename Read>
-  const wchar_t* read(Read read, int firstCapacity, const std::string& context,
-                      const std::shared_ptr<ITavik>& api,
-                      const std::string& what) {
-    const Outcome outcome = fetch(read, firstCapacity);
-    if (outcome == Refused) throw TavikException(context, api);
-    if (outcome == TooLong)
-      throw TavikException(what + " is too long to be read whole");
-    return text();
-  }
-
-  // A text the engine hands over in a string record (names, labels):
-  // call(record) asks for it. It is read into buffer, of capacity wide
-  // characters, and read again whole only when it filled it; what() names
-  // it should it be too long.
+  // A name or label: call(record) asks for it into buffer, and again whole
+  // only when it filled it.
   template <typename Call, typename What>
   static std::wstring readString(Call call, wchar_t* buffer, int capacity,
                                  const std::string& context,
@@ -85,14 +69,7 @@ class WholeText {
     buffer[capacity - 1] = L'\0';
     if (!filledToEnd(buffer, capacity)) return std::wstring(buffer);
     WholeText whole;
-    return std::wstring(whole.read(
-        [&](int& length, wchar_t* text) {
-          offerBuffer(record, text, length);
-          const int ok = call(record);
-          length = record.Length;
-          return ok != 0;
-        },
-        capacity, context, api, what()));
+    return whole.read(record, call, capacity, context, api, what());
   }
 
   // A value read again by its tuple (null: a scalar's).
@@ -100,18 +77,14 @@ class WholeText {
                            int* tuple, int firstCapacity,
                            const std::string& context,
                            const std::string& what) {
+    tagTavikValueW record;
     return read(
-        [&](int& capacity, wchar_t* text) {
-          tagTavikValueW longer;
-          offerBuffer(longer, text, capacity);
-          const int ok = api->ValueRetrieveW(handle, tuple, &longer);
-          capacity = longer.Length;
-          return ok != 0;
+        record,
+        [&](tagTavikValueW& longer) {
+          return api->ValueRetrieveW(handle, tuple, &longer);
         },
         firstCapacity, context, api, what);
   }
-
-  const wchar_t* text() const { return buffer.data(); }
 
   // The longest text read whole, in wide characters with the zero.
   static constexpr long kLargest = 1L << 28;
