@@ -5,25 +5,10 @@
 #include <stdexcept>
 
 #include "engine/TextConversion.h"
-#include "rbridge/NumberCollector.h"
 #include "rbridge/RConversions.h"
 #include "rbridge/RGuard.h"
-#include "rbridge/TextCollector.h"
 
 namespace R {
-
-std::unique_ptr<ColumnCollector> ColumnCollector::make(
-    Tavik::ValueType type, const std::string& name) {
-  switch (type) {
-    case Tavik::ValueType::Double:
-      return std::unique_ptr<ColumnCollector>(new DoubleCollector());
-    case Tavik::ValueType::Integer:
-      return std::unique_ptr<ColumnCollector>(new IntegerCollector());
-    case Tavik::ValueType::String:
-      return std::unique_ptr<ColumnCollector>(new TextCollector(name));
-  }
-  throw std::runtime_error("setupColumns: unexpected type");
-}
 
 void ReadTable::setupColumns(const std::vector<std::wstring>& columnNames,
                              const std::vector<Tavik::ValueType>& columnTypes) {
