@@ -7,34 +7,40 @@
 #include <Rcpp.h>
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 
-#include "model/ValueType.h"
 #include "model/WriteBatch.h"
 
 namespace R {
 
+// A form the source does not give: the write asked the wrong column.
+[[noreturn]] inline void refuseForm(Tavik::CellForm form) {
+  throw std::logic_error(
+      "A write asked a column for cells of a form it has not: " +
+      std::to_string(static_cast<int>(form)));
+}
+
 class CellSource {
  public:
   virtual ~CellSource() {}
-  // See R::IWriteTable::fetch; first is within the column.
-  virtual void fetch(Tavik::CellForm form, int first, int rows,
-                     Tavik::WriteBatch& batch) = 0;
+  // See R::IWriteTable::fetch: batch comes with the rows asked for, first
+  // within the column, and the source may give fewer.
+  virtual void fetch(Tavik::CellForm form, Tavik::WriteBatch& batch) = 0;
   // The text of a key a Keys batch gave.
-  virtual const wchar_t* keyText(int key) = 0;
+  virtual const wchar_t* keyText(int /*key*/) {
+    refuseForm(Tavik::CellForm::Keys);
+  }
   R_xlen_t length() const { return cells; }
 
  protected:
   R_xlen_t cells = 0;
 };
 
-// The source of column index of frame read as an engine column of type:
-// numbers as the engine's numbers (coerced once), anything else as text.
-// The frame must outlive the source.
-std::unique_ptr<CellSource> makeSource(const Rcpp::DataFrame& frame, int index,
-                                       Tavik::ValueType type);
-
-// A form the source does not give: the write asked the wrong column.
-[[noreturn]] void refuseForm(Tavik::CellForm form);
+// The source of a column written as text: a plain factor by its codes,
+// anything else by its strings (as.character's for a vector of another
+// type). The frame must outlive the source.
+std::unique_ptr<CellSource> makeTextSource(SEXP frame, int index, SEXP column);
 
 }  // namespace R
 

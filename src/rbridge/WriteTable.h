@@ -6,7 +6,6 @@
 #include <Rcpp.h>
 
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "model/IWriteTable.h"
