@@ -222,17 +222,12 @@ class TextCollector : public ColumnCollector {
     SEXP target = data;
     guardRVoid([&] {
       for (std::size_t k = 0; k < queued; ++k) {
+        // A label is queued once a group, and only when it has no R string.
         const Pending& cell = pending[k];
-        SEXP* known =
-            cell.stable != nullptr ? charsxpByText.find(cell.stable) : nullptr;
-        SEXP charsxp =
-            known != nullptr
-                ? *known
-                : Rf_mkCharLenCE(pendingBytes.data() + cell.offset,
-                                 static_cast<int>(cell.length), CE_UTF8);
+        SEXP charsxp = Rf_mkCharLenCE(pendingBytes.data() + cell.offset,
+                                      static_cast<int>(cell.length), CE_UTF8);
         SET_STRING_ELT(target, cell.cell, charsxp);
-        if (cell.stable != nullptr && known == nullptr)
-          charsxpByText.insert(cell.stable, charsxp);
+        if (cell.stable != nullptr) charsxpByText.insert(cell.stable, charsxp);
         if (cell.place >= 0)
           byPlace[static_cast<std::size_t>(cell.place)] = charsxp;
       }

@@ -14,17 +14,13 @@ namespace {
 class FactorSource : public TextSource {
  public:
   FactorSource(SEXP frame, int index, SEXP factor)
-      : TextSource(frame, index), readable(factor) {
-    levels = Rf_getAttrib(factor, R_LevelsSymbol);
-    const int* codeCells = nullptr;
-    const SEXP* levelCells = nullptr;
-    SEXP levelVector = levels;
+      : TextSource(frame, index),
+        readable(factor),
+        levels(Rf_getAttrib(factor, R_LevelsSymbol)) {
     guardRVoid([&] {
-      codeCells = INTEGER(factor);
-      levelCells = STRING_PTR_RO(levelVector);
+      codes = INTEGER(factor);
+      levelStrings = STRING_PTR_RO(levels);
     });
-    codes = codeCells;
-    levelStrings = levelCells;
     levelCount = static_cast<int>(Rf_xlength(levels));
     levelTexts.assign(static_cast<std::size_t>(levelCount), nullptr);
     levelLengths.assign(static_cast<std::size_t>(levelCount), 0);

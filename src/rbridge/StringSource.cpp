@@ -29,15 +29,13 @@ const int kAhead = 8;
 
 class StringSource : public TextSource {
  public:
-  // strings: the column, or what as.character made of it.
-  StringSource(SEXP frame, int index, SEXP strings)
-      : TextSource(frame, index), readable(strings) {
+  // column: the column, or what as.character made of it.
+  StringSource(SEXP frame, int index, SEXP column)
+      : TextSource(frame, index), readable(column) {
     // A deferred or compact string vector makes its strings on first
     // access, which may raise.
-    const SEXP* at = nullptr;
-    guardRVoid([&] { at = STRING_PTR_RO(strings); });
-    this->strings = at;
-    cells = Rf_xlength(strings);
+    guardRVoid([&] { strings = STRING_PTR_RO(column); });
+    cells = Rf_xlength(column);
   }
 
   void fetch(Tavik::CellForm form, Tavik::WriteBatch& batch) override {
