@@ -56,11 +56,10 @@ class NumberCollector : public ColumnCollector {
  private:
   void resize(R_xlen_t length) {
     const R_xlen_t kept = std::min(filled, length);
-    const Cell* from = out;
     data = guardR([&] {
       SEXP made = Rf_allocVector(RType, length);
       if (kept > 0)
-        std::memcpy(cellsOf(made, out), from,
+        std::memcpy(cellsOf(made, out), out,
                     sizeof(Cell) * static_cast<std::size_t>(kept));
       return made;
     });
@@ -74,11 +73,9 @@ class NumberCollector : public ColumnCollector {
   R_xlen_t capacity = 0;
 };
 
-// Texts: the engine's wide texts become R strings marked UTF-8 in groups, so
-// that R is entered once per group rather than once per cell. Labels stay put
-// for the whole read, one address and one place in their set per distinct
-// label: each becomes one R string, kept by its place, so a label met again
-// costs an array look-up.
+// Texts: made R strings (UTF-8) in groups, so that R is entered once per
+// group, not per cell. A label, at one address for the whole read, becomes
+// one R string, kept by its place in its set for an array look-up.
 class TextCollector : public ColumnCollector {
  public:
   explicit TextCollector(const std::string& name)
@@ -118,11 +115,10 @@ class TextCollector : public ColumnCollector {
   void resize(R_xlen_t length) {
     flush();
     const R_xlen_t kept = filled < length ? filled : length;
-    SEXP old = data;
     data = guardR([&] {
       SEXP made = Rf_allocVector(STRSXP, length);
       for (R_xlen_t i = 0; i < kept; ++i)
-        SET_STRING_ELT(made, i, STRING_ELT(old, i));
+        SET_STRING_ELT(made, i, STRING_ELT(data, i));
       return made;
     });
     capacity = length;
@@ -149,11 +145,6 @@ class TextCollector : public ColumnCollector {
     }
   }
 
-  void store(SEXP charsxp, int place) {
-    SET_STRING_ELT(data, filled++, charsxp);
-    if (place >= 0) byPlace[static_cast<std::size_t>(place)] = charsxp;
-  }
-
   // stable: the text is a label at an address that stays put; place: its
   // place in its set, or -1.
   void appendText(const wchar_t* text, bool stable, int place) {
@@ -163,31 +154,33 @@ class TextCollector : public ColumnCollector {
       SET_STRING_ELT(data, filled++, NA_STRING);
     } else if (*text == L'\0') {
       SET_STRING_ELT(data, filled++, R_BlankString);
-    } else if (stable && text == lastAddedText) {
-      // Rows often repeat the previous label (data sorted by a dimension).
-      store(lastAddedCharsxp, place);
-    } else if (SEXP* known = stable ? charsxpByText.find(text) : nullptr) {
-      lastAddedText = text;
-      lastAddedCharsxp = *known;
-      store(*known, place);
+    } else if (!stable) {
+      queue(text, false, place);
     } else {
-      queue(text, stable, place);
+      // Rows often repeat the previous label (data sorted by a dimension).
+      if (text != lastAddedText) {
+        SEXP* known = charsxpByText.find(text);
+        // A label met again while queued: the group is made now, so a label
+        // costs one conversion and one R string whatever its rows.
+        if (known != nullptr && *known == nullptr) {
+          flush();
+          known = charsxpByText.find(text);
+        }
+        if (known == nullptr) {
+          queue(text, true, place);
+          return;
+        }
+        lastAddedText = text;
+        lastAddedCharsxp = *known;
+      }
+      SET_STRING_ELT(data, filled++, lastAddedCharsxp);
+      if (place >= 0)
+        byPlace[static_cast<std::size_t>(place)] = lastAddedCharsxp;
     }
   }
 
   void queue(const wchar_t* text, bool stable, int place) {
-    // A label met again before its R string exists: the group is made now,
-    // so a label costs one conversion and one R string whatever its rows.
-    if (stable &&
-        (text == lastQueuedText || queuedByText.find(text) != nullptr)) {
-      flush();
-      lastAddedText = text;
-      lastAddedCharsxp = *charsxpByText.find(text);
-      store(lastAddedCharsxp, place);
-      return;
-    }
-    // Converted straight into the group's bytes, which grow (and are
-    // cleared) only when a text needs more room than they have.
+    // Converted straight into the group's bytes, grown only when too small.
     const std::size_t length = std::wcslen(text);
     if (pendingBytes.size() - pendingUsed < length * 4)
       pendingBytes.resize(
@@ -208,10 +201,7 @@ class TextCollector : public ColumnCollector {
     cell.stable = stable ? text : nullptr;
     cell.place = place;
     pendingUsed += written;
-    if (stable) {
-      lastQueuedText = text;
-      queuedByText.insert(text, true);
-    }
+    if (stable) charsxpByText.insert(text, nullptr);
     ++filled;
     if (queued == kGroupCells || pendingUsed >= kGroupBytes) flush();
   }
@@ -222,7 +212,6 @@ class TextCollector : public ColumnCollector {
     SEXP target = data;
     guardRVoid([&] {
       for (std::size_t k = 0; k < queued; ++k) {
-        // A label is queued once a group, and only when it has no R string.
         const Pending& cell = pending[k];
         SEXP charsxp = Rf_mkCharLenCE(pendingBytes.data() + cell.offset,
                                       static_cast<int>(cell.length), CE_UTF8);
@@ -234,30 +223,24 @@ class TextCollector : public ColumnCollector {
     });
     queued = 0;
     pendingUsed = 0;
-    queuedByText.clear();
-    lastQueuedText = nullptr;
   }
 
   std::string name;
   Rcpp::RObject data;
   R_xlen_t filled = 0;
   R_xlen_t capacity = 0;
-  // Every R string kept below is also stored in data, which keeps it.
+  // Each label's R string, also stored in data, which keeps it; null while
+  // the label is queued.
   Tavik::FlatMap<const wchar_t*, SEXP> charsxpByText;
   const wchar_t* lastAddedText = nullptr;
   SEXP lastAddedCharsxp = nullptr;
   std::vector<SEXP> byPlace;
-  // The cells queued so far: the first `queued` of pending, which only
-  // grows (up to a group's cells).
+  // The cells queued so far: the first `queued` of pending (only grows).
   std::vector<Pending> pending;
   std::size_t queued = 0;
   // The queued cells' UTF-8, pendingUsed bytes of it.
   std::string pendingBytes;
   std::size_t pendingUsed = 0;
-  // Labels queued since the last group, by address, so a label met again
-  // before its R string exists is converted only once.
-  Tavik::FlatMap<const wchar_t*, bool> queuedByText;
-  const wchar_t* lastQueuedText = nullptr;
 };
 
 }  // namespace

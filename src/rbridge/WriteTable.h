@@ -1,5 +1,6 @@
 // Supplies the rows of an R data frame, column by column in position order,
-// each column read by the source its R type calls for.
+// each column read by a source of its own: one class per kind of R vector,
+// each giving its cells in the form the write asks for (Tavik::CellForm).
 #ifndef TAVIK4R_RBRIDGE_WRITETABLE_H
 #define TAVIK4R_RBRIDGE_WRITETABLE_H
 
@@ -8,15 +9,88 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/TavikException.h"
 #include "model/IWriteTable.h"
-#include "rbridge/CellSource.h"
+#include "model/WriteBatch.h"
 #include "rbridge/RConversions.h"
+#include "rbridge/RGuard.h"
 
 namespace R {
+
+// A form the source does not give: the write asked the wrong column.
+[[noreturn]] inline void refuseForm(Tavik::CellForm form) {
+  throw std::logic_error(
+      "A write asked a column for cells of a form it has not: " +
+      std::to_string(static_cast<int>(form)));
+}
+
+class CellSource {
+ public:
+  virtual ~CellSource() {}
+  // Fills batch, which comes with the rows asked for; may give fewer rows.
+  virtual void fetch(Tavik::CellForm form, Tavik::WriteBatch& batch) = 0;
+  // The text of a key a Keys batch gave.
+  virtual const wchar_t* keyText(int /*key*/) {
+    refuseForm(Tavik::CellForm::Keys);
+  }
+  R_xlen_t length() const { return cells; }
+
+ protected:
+  R_xlen_t cells = 0;
+};
+
+// A numeric, logical, complex or raw column read as the engine's doubles
+// or integers: coerced once, then every row as it is.
+class NumberSource : public CellSource {
+ public:
+  // Fails as not compatible unless column is of a type R coerces.
+  NumberSource(SEXP column, bool integers)
+      : given(integers ? Tavik::CellForm::Integers : Tavik::CellForm::Doubles) {
+    const int type = TYPEOF(column);
+    if (type != LGLSXP && type != INTSXP && type != REALSXP &&
+        type != CPLXSXP && type != RAWSXP)
+      throw Rcpp::not_compatible("not compatible with requested type");
+    const int wanted = integers ? INTSXP : REALSXP;
+    // R's coercion may warn (and a warning may be an error), and a compact
+    // vector makes its cells on first access: both may raise.
+    readable = guardR([&] {
+      SEXP made =
+          PROTECT(type == wanted ? column : Rf_coerceVector(column, wanted));
+      if (integers)
+        ints = INTEGER(made);
+      else
+        doubles = REAL(made);
+      UNPROTECT(1);
+      return made;
+    });
+    cells = Rf_xlength(readable);
+  }
+
+  // Numbers are held for the whole transfer: every row from the first.
+  void fetch(Tavik::CellForm form, Tavik::WriteBatch& batch) override {
+    if (form != given) refuseForm(form);
+    batch.rows = static_cast<int>(cells - batch.first);
+    if (given == Tavik::CellForm::Integers)
+      batch.integers = ints + batch.first;
+    else
+      batch.doubles = doubles + batch.first;
+  }
+
+ private:
+  const Tavik::CellForm given;
+  // The column as the engine's numbers, kept for the transfer.
+  Rcpp::RObject readable;
+  const int* ints = nullptr;
+  const double* doubles = nullptr;
+};
+
+// The source of a text column: a plain factor by its codes, anything else
+// by its strings (as.character's); the frame must outlive the source.
+std::unique_ptr<CellSource> makeTextSource(SEXP frame, int index, SEXP column);
 
 class WriteTable : public IWriteTable {
  public:
@@ -53,8 +127,7 @@ class WriteTable : public IWriteTable {
     }
     if (rows > INT_MAX)
       throw Tavik::TavikException(
-          "The data frame has more rows than can be "
-          "written at once",
+          "The data frame has more rows than can be written at once",
           Tavik::TavikFault::shape("too_many_rows", INT_MAX, rows));
     return static_cast<int>(rows);
   }
@@ -80,18 +153,16 @@ class WriteTable : public IWriteTable {
   }
 
   void getCell(int column, int row, Tavik::Value& value) override {
-    switch (types.at(static_cast<std::size_t>(column))) {
-      case Tavik::ValueType::Double:
-        fetch(column, Tavik::CellForm::Doubles, row, 1, cell);
-        value.dbl = cell.doubles;
-        return;
-      case Tavik::ValueType::Integer:
-        fetch(column, Tavik::CellForm::Integers, row, 1, cell);
-        value.integer = cell.integers;
-        return;
-      default:
-        fetch(column, Tavik::CellForm::Texts, row, 1, cell);
-        value.str = cell.texts[0];
+    const Tavik::ValueType type = types.at(static_cast<std::size_t>(column));
+    if (type == Tavik::ValueType::Double) {
+      fetch(column, Tavik::CellForm::Doubles, row, 1, cell);
+      value.dbl = cell.doubles;
+    } else if (type == Tavik::ValueType::Integer) {
+      fetch(column, Tavik::CellForm::Integers, row, 1, cell);
+      value.integer = cell.integers;
+    } else {
+      fetch(column, Tavik::CellForm::Texts, row, 1, cell);
+      value.str = cell.texts[0];
     }
   }
 
@@ -100,20 +171,15 @@ class WriteTable : public IWriteTable {
     std::unique_ptr<CellSource>& made =
         sources.at(static_cast<std::size_t>(column));
     if (made) return *made;
-    // Numbers as the engine's numbers, anything else as text.
     SEXP cells = columnAt(frame, column);
-    switch (types[static_cast<std::size_t>(column)]) {
-      case Tavik::ValueType::Double:
-        made.reset(new NumberSource(cells, false));
-        break;
-      case Tavik::ValueType::Integer:
-        made.reset(new NumberSource(cells, true));
-        break;
-      case Tavik::ValueType::String:
-        made = makeTextSource(frame, column, cells);
-        break;
-      default:
-        throw std::runtime_error("setupColumns: unexpected type");
+    const Tavik::ValueType type = types[static_cast<std::size_t>(column)];
+    if (type == Tavik::ValueType::String) {
+      made = makeTextSource(frame, column, cells);
+    } else if (type == Tavik::ValueType::Double ||
+               type == Tavik::ValueType::Integer) {
+      made.reset(new NumberSource(cells, type == Tavik::ValueType::Integer));
+    } else {
+      throw std::runtime_error("setupColumns: unexpected type");
     }
     return *made;
   }
