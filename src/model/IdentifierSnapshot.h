@@ -7,24 +7,32 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ITavik.h"
-#include "engine/TavikFault.h"
+#include "engine/TavikException.h"
 #include "model/KeptTexts.h"
+#include "model/TupleCalls.h"
 #include "model/WholeText.h"
 
 namespace Tavik {
 
 class Checkpoint;
 
+// Each snapshot captures once and restores (or removes) at most once.
 class IdentifierSnapshot {
  public:
   // What the values are: numbers, integers (element numbers too) or texts.
   enum Kind { Numbers, Integers, Texts };
 
   IdentifierSnapshot(std::shared_ptr<ITavik> api, int handle,
-                     std::size_t dimension, Kind kind);
+                     std::size_t dimension, Kind kind)
+      : api(std::move(api)),
+        calls(*this->api),
+        handle(handle),
+        dimension(dimension),
+        valueKind(kind) {}
 
   // The checkpoint the capture loops pass once per value, so that the user
   // can stop a long copy; none by default. Restoring checks nothing.
@@ -39,12 +47,12 @@ class IdentifierSnapshot {
   // value back; after captureAt, assigns back the kept values of the first
   // `changed` tuples, the last first, without emptying. False when the
   // engine refuses a call, with failure holding the engine's reason.
-  bool restore(std::size_t changed = 0);
-  // Reads the identifier afresh and, when one of the tuples in absent
-  // still holds a value (an engine that keeps a zero it was given),
-  // empties it and assigns back every other value. False when the engine
-  // refuses, with failure holding its reason. A default assigned is the
-  // only way to remove one tuple, and only reading tells whether it did.
+  bool restore(std::size_t changed);
+  // Reads the identifier and, when one of the tuples in absent still holds
+  // a value (an engine that keeps a zero it was given), empties it and
+  // assigns back every other value. False when the engine refuses, with
+  // failure holding its reason. A default assigned is the only way to
+  // remove one tuple, and only reading tells whether it did.
   bool removeKept(const std::set<std::vector<int>>& absent);
   // Whether kept value k is a value, not the engine's default.
   bool heldAt(std::size_t k) const;
@@ -56,26 +64,31 @@ class IdentifierSnapshot {
   std::size_t restored() const { return written; }
   // Whether the last restore got as far as emptying the identifier.
   bool emptied() const { return wasEmptied; }
-  const std::string& failure() const { return reason; }
-  const TavikFault& failureFault() const { return refusal; }
+  std::string failure() const { return refused.what(); }
+  const TavikFault& failureFault() const { return refused.fault(); }
   // A scalar's restore found another value there before it was refused.
   bool sawOtherValue() const { return seenOther; }
   bool scalar() const { return dimension == 0; }
   Kind kind() const { return valueKind; }
 
  private:
-  void keepValue(std::size_t k, int* tuple, const tagTavikValueW& record,
-                 wchar_t* buffer, const char* context);
-  const wchar_t* wholeText(const char* context, int* tuple,
-                           wchar_t* buffer, std::size_t& length);
+  static constexpr int kTextBuffer = 256;
+
+  void keepValue(std::size_t k, int* tuple, const char* context);
+  const wchar_t* wholeText(int* tuple, std::size_t& length,
+                           const char* context);
   void resizeRows(std::size_t rows);
-  bool holdsKept(const tagTavikValueW& now);
-  bool restoreScalar(std::string& context);
-  void refuse(const std::string& context);
-  void valueAt(std::size_t k, tagTavikValueW& record);
-  bool assignAll(const std::set<std::vector<int>>* skip, std::string& context);
+  bool holdsKept(const char* context);
+  bool restoreScalar(const char* context);
+  bool assignKept(std::size_t k, const char* context);
+  bool assignAll(const std::set<std::vector<int>>* skip, const char* context);
+  // The engine's tuple of kept value k; null for a scalar.
+  int* tupleOf(std::size_t k) {
+    return dimension > 0 ? &tuples[k * dimension] : nullptr;
+  }
 
   std::shared_ptr<ITavik> api;
+  const TupleCalls calls;
   int handle;
   std::size_t dimension;
   Kind valueKind;
@@ -87,13 +100,15 @@ class IdentifierSnapshot {
   std::vector<int> integers;
   KeptTexts texts;
   WholeText whole;
+  // What the engine last handed over or is given, and its text's room.
+  tagTavikValueW record;
+  wchar_t buffer[kTextBuffer];
 
   bool partial = false;
   std::size_t written = 0;
   bool wasEmptied = false;
   bool seenOther = false;
-  std::string reason;
-  TavikFault refusal;
+  TavikException refused{std::string()};
 };
 
 }  // namespace Tavik

@@ -1,14 +1,12 @@
-// The distinct tuples of a write, found by hashing their element numbers:
-// a tuple given twice is found before anything is written, and the data an
-// identifier held before is matched against what was written in one look-up
-// per tuple. Rows in ascending tuple order (as a read gives them) need no
-// hash: they can't repeat a tuple, and look-ups in ascending order walk
-// them once. Other rows of one or two dimensions are sorted (a radix sort
-// of their tuples as 64-bit keys): sequential passes over memory, where a
-// hash would touch it at random for every row and every look-up.
+// The distinct tuples of a write, so that a tuple given twice is found
+// before anything is written and the data held before is matched against
+// what was written. Rows in ascending order (as a read gives them) need no
+// index; other rows of one or two dimensions are radix sorted as 64-bit
+// keys (sequential passes over memory); the rest are hashed.
 #ifndef TAVIK4R_MODEL_TUPLEINDEX_H
 #define TAVIK4R_MODEL_TUPLEINDEX_H
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -27,15 +25,14 @@ class TupleIndex {
   long firstRepeat() const { return repeat; }
   // Every row with the tuple of row.
   std::vector<long> rowsLike(long row) const;
-  // The last row of a tuple of element numbers; -1 when none was given.
-  long find(const int* tuple) const;
-  // find() of each of count tuples, handed to found(k, row) in order; the
-  // look-ups of a batch are fetched from memory together.
+  // The last row of each of count tuples of element numbers (-1 when none
+  // was given), handed to found(k, row) in order; the look-ups of a batch
+  // are fetched from memory together.
   template <typename Found>
   void findEach(const int* many, std::size_t count, Found found) const {
     std::uint64_t hashes[kBatch];
     for (std::size_t first = 0; first < count; first += kBatch) {
-      const std::size_t last = first + kBatch < count ? first + kBatch : count;
+      const std::size_t last = std::min(first + kBatch, count);
       if (!sorted && !keyed) {
         // The slots first, then the rows they point at, then the look-ups.
         for (std::size_t k = first; k < last; ++k) {
@@ -45,7 +42,7 @@ class TupleIndex {
         for (std::size_t k = first; k < last; ++k) {
           const std::uint64_t held = slots[hashes[k - first] >> (64 - bits)];
           if (held != 0)
-            __builtin_prefetch(tuples + (static_cast<std::uint32_t>(held) - 1) * dimension);
+            __builtin_prefetch(tuples + rowOf(held) * dimension);
         }
       }
       for (std::size_t k = first; k < last; ++k) {
@@ -56,19 +53,71 @@ class TupleIndex {
       }
     }
   }
-  static constexpr std::size_t kBatch = 16;
   // Whether many (count tuples) are the rows' tuples in the same order, as
   // when data read is written back: row k is then where tuple k is found.
-  bool sameAs(const int* many, std::size_t count) const;
+  bool sameAs(const int* many, std::size_t count) const {
+    return sorted && count == rows &&
+           std::equal(tuples, tuples + rows * dimension, many);
+  }
   // The last row with the tuple of row.
-  long lastOf(std::size_t row) const;
-  std::size_t distinct() const { return count; }
+  long lastOf(std::size_t row) const {
+    const int* tuple = tuples + row * dimension;
+    if (sorted) return static_cast<long>(row);
+    if (keyed) return findKeyed(keyOf(tuple));
+    return lookUp(tuple, maskOf(row), hashOf(tuple, maskOf(row)));
+  }
 
  private:
-  long lookUp(const int* tuple, std::uint32_t mask) const;
-  long lookUp(const int* tuple, std::uint32_t mask, std::uint64_t hash) const;
-  int compare(std::size_t row, const int* tuple) const;
-  long findSorted(const int* tuple) const;
+  // Look-ups are started this many rows ahead, so that their slots are
+  // fetched from memory while the rows before them are placed.
+  static constexpr std::size_t kBatch = 16;
+
+  // Where tuple's slot is: the one of its last row, or the empty one.
+  std::size_t probe(const int* tuple, std::uint32_t waits,
+                    std::uint64_t hash) const {
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t at = hash >> (64 - bits);; at = (at + 1) & mask) {
+      const std::uint64_t held = slots[at];
+      if (held == 0 || ((held >> 32) == fingerprintOf(hash) &&
+                        same(rowOf(held), tuple, waits)))
+        return at;
+    }
+  }
+  long lookUp(const int* tuple, std::uint32_t waits,
+              std::uint64_t hash) const {
+    const std::uint64_t held = slots[probe(tuple, waits, hash)];
+    return held == 0 ? -1 : static_cast<long>(rowOf(held));
+  }
+  std::uint64_t hashOf(const int* tuple, std::uint32_t waits) const {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ waits;
+    for (std::size_t k = 0; k < dimension; ++k) {
+      h ^= static_cast<std::uint32_t>(tuple[k]);
+      h *= 0xFF51AFD7ED558CCDull;
+      h ^= h >> 32;
+    }
+    return h;
+  }
+  // A slot holds 32 bits of its tuple's hash (compared before the tuple
+  // itself is looked at) and its last row + 1; 0 is an empty slot.
+  static std::uint32_t fingerprintOf(std::uint64_t hash) {
+    return static_cast<std::uint32_t>(hash) | 1u;
+  }
+  static std::size_t rowOf(std::uint64_t slot) {
+    return static_cast<std::uint32_t>(slot) - 1;
+  }
+  // Row against tuple: <0, 0, >0.
+  int compare(std::size_t row, const int* tuple) const {
+    const int* at = tuples + row * dimension;
+    for (std::size_t k = 0; k < dimension; ++k)
+      if (at[k] != tuple[k]) return at[k] < tuple[k] ? -1 : 1;
+    return 0;
+  }
+  bool same(std::size_t row, const int* tuple, std::uint32_t waits) const {
+    return maskOf(row) == waits && compare(row, tuple) == 0;
+  }
+  std::uint32_t maskOf(std::size_t row) const {
+    return waiting.empty() ? 0u : waiting[row];
+  }
   // A tuple of one or two element numbers as a key in the same order.
   std::uint64_t keyOf(const int* tuple) const {
     std::uint64_t key = static_cast<std::uint32_t>(tuple[0]) ^ 0x80000000u;
@@ -76,24 +125,17 @@ class TupleIndex {
       key = (key << 32) | (static_cast<std::uint32_t>(tuple[1]) ^ 0x80000000u);
     return key;
   }
-  void sortKeys();
-  long findKeyed(std::uint64_t key) const;
   bool ascending() const;
-  std::uint64_t hashOf(const int* tuple, std::uint32_t mask) const;
-  bool same(std::size_t row, const int* tuple, std::uint32_t mask) const;
-  std::uint32_t maskOf(std::size_t row) const {
-    return waiting.empty() ? 0u : waiting[row];
-  }
+  void sortKeys();
+  long findSorted(const int* tuple) const;
+  long findKeyed(std::uint64_t key) const;
 
   const int* tuples;
   std::size_t dimension;
   std::size_t rows;
   const std::vector<std::uint32_t>& waiting;
-  // Per distinct tuple: 32 bits of its hash (compared before the tuple
-  // itself is looked at) and its last row + 1; 0 is an empty slot.
   std::vector<std::uint64_t> slots;
   std::size_t bits = 0;
-  std::size_t count = 0;
   long repeat = -1;
   bool sorted = false;
   // Sorted rows: their keys in order, and their rows (equal keys in row
