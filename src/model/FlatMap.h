@@ -1,6 +1,5 @@
-// A small open-addressing hash map for keys that are addresses or ints.
-// Transfers look a key up once per cell, so this stays allocation-free on
-// hits and much cheaper than a node-based map.
+// An open-addressing hash map for keys that are addresses or ints, looked
+// up once per cell: no allocation on hits, unlike a node-based map.
 #ifndef TAVIK4R_MODEL_FLATMAP_H
 #define TAVIK4R_MODEL_FLATMAP_H
 

@@ -1,57 +1,15 @@
 #include "model/IdentifierSnapshot.h"
 
-#include <algorithm>
-#include <cwchar>
-
 #include "model/Checkpoint.h"
 
 namespace Tavik {
-
-// A text that filled the buffer is asked for again by its tuple (null: the
-// scalar), whole; length is the text's.
-const wchar_t* IdentifierSnapshot::wholeText(int* tuple, std::size_t& length,
-                                             const char* context) {
-  buffer[kTextBuffer - 1] = L'\0';
-  const wchar_t* end = std::wmemchr(buffer, L'\0', kTextBuffer - 1);
-  if (end != nullptr) {
-    length = static_cast<std::size_t>(end - buffer);
-    return buffer;
-  }
-  const wchar_t* text =
-      whole.readValue(api, handle, tuple, kTextBuffer, context, "A value");
-  length = std::wcslen(text);
-  return text;
-}
-
-// Keeps the value the engine just put in record (and buffer) as value k.
-void IdentifierSnapshot::keepValue(std::size_t k, int* tuple,
-                                   const char* context) {
-  switch (valueKind) {
-    case Numbers: numbers[k] = record.Double; break;
-    case Integers: integers[k] = record.Int; break;
-    case Texts: {
-      std::size_t length = 0;
-      const wchar_t* text = wholeText(tuple, length, context);
-      texts.add(text, length);
-      break;
-    }
-  }
-}
-
-void IdentifierSnapshot::resizeRows(std::size_t rows) {
-  tuples.resize(rows * dimension);
-  if (valueKind == Numbers) numbers.resize(rows);
-  if (valueKind == Integers) integers.resize(rows);
-  if (valueKind == Texts) texts.reserve(rows);
-}
 
 void IdentifierSnapshot::capture(const char* context) {
   // A scalar's one value is read as a tuple's would be, by its null tuple.
   if (dimension == 0) return captureAt(nullptr, 1, context);
   int hint = -1;
   const bool hinted = api->ValueCard(handle, &hint) && hint >= 0;
-  // The engine writes each tuple straight into the kept tuples; the rows
-  // are made in large steps and trimmed at the end.
+  // The engine writes each tuple straight into rows made in large steps.
   std::size_t rows =
       hinted && hint < (1 << 26) ? static_cast<std::size_t>(hint) + 1 : 1024;
   resizeRows(rows);
@@ -91,30 +49,21 @@ void IdentifierSnapshot::captureAt(const int* at, std::size_t rows,
   count = rows;
 }
 
-// Whether the value the engine just put in record is the scalar's kept one.
-bool IdentifierSnapshot::holdsKept(const char* context) {
-  switch (valueKind) {
-    case Numbers:
-      return record.Double == numbers[0] ||
-             (record.Double != record.Double && numbers[0] != numbers[0]);
-    case Integers: return record.Int == integers[0];
-    case Texts: {
-      std::size_t length = 0;
-      const wchar_t* now = wholeText(nullptr, length, context);
-      return std::wcscmp(now, texts.at(0, length)) == 0;
-    }
-  }
-  return false;
-}
-
-// A refused assign may have changed nothing: the value is looked at first
-// and written back only when it differs, so the error can say what the
-// scalar holds.
+// A refused assign may have changed nothing: the scalar is written back
+// only when it differs, so that the error can say what it holds.
 bool IdentifierSnapshot::restoreScalar(const char* context) {
   offerBuffer(record, buffer, kTextBuffer);
   try {
     if (api->ValueRetrieveW(handle, nullptr, &record)) {
-      seenOther = !holdsKept(context);
+      std::size_t length = 0;
+      if (valueKind == Numbers)
+        seenOther =
+            record.Double != numbers[0] &&
+            (record.Double == record.Double || numbers[0] == numbers[0]);
+      if (valueKind == Integers) seenOther = record.Int != integers[0];
+      if (valueKind == Texts)
+        seenOther = std::wcscmp(wholeText(nullptr, length, context),
+                                texts.at(0, length)) != 0;
       if (!seenOther) {
         written = 1;
         return true;
@@ -128,16 +77,13 @@ bool IdentifierSnapshot::restoreScalar(const char* context) {
 
 // Assigns kept value k back to its tuple; false when the engine refuses.
 bool IdentifierSnapshot::assignKept(std::size_t k, const char* context) {
-  switch (valueKind) {
-    case Numbers: record.Double = numbers[k]; break;
-    case Integers: record.Int = integers[k]; break;
-    case Texts: {
-      std::size_t length = 0;
-      // The engine only reads a text it is given.
-      record.String = const_cast<wchar_t*>(texts.at(k, length));
-      record.Length = static_cast<int>(length);
-      break;
-    }
+  if (valueKind == Numbers) record.Double = numbers[k];
+  if (valueKind == Integers) record.Int = integers[k];
+  if (valueKind == Texts) {
+    std::size_t length = 0;
+    // The engine only reads a text it is given.
+    record.String = const_cast<wchar_t*>(texts.at(k, length));
+    record.Length = static_cast<int>(length);
   }
   if (!calls.ValueAssignW(handle, tupleOf(k), &record)) {
     refused = TavikException(context, api);
@@ -154,8 +100,7 @@ bool IdentifierSnapshot::restore(std::size_t changed) {
   // A tuple may come twice: going backwards leaves its first old value.
   for (std::size_t k = changed; k-- > 0;)
     if (!assignKept(k, context)) return false;
-  // A tuple that held no value got the default back; an engine that
-  // keeps defaults as values holds it now, unless it is taken out again.
+  // An engine that keeps a default given back holds it until taken out.
   std::set<std::vector<int>> absent;
   for (std::size_t k = 0; k < changed; ++k)
     if (!heldAt(k)) absent.emplace(tupleAt(k), tupleAt(k) + dimension);
@@ -180,15 +125,6 @@ bool IdentifierSnapshot::assignAll(const std::set<std::vector<int>>* skip,
       if (skip->count(key) != 0) continue;
     }
     if (!assignKept(k, context)) return false;
-  }
-  return true;
-}
-
-bool IdentifierSnapshot::heldAt(std::size_t k) const {
-  switch (valueKind) {
-    case Numbers: return numbers[k] != 0.0;
-    case Integers: return integers[k] != 0;
-    case Texts: return !texts.emptyAt(k);
   }
   return true;
 }
