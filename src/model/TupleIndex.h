@@ -126,17 +126,21 @@ class TupleIndex {
     return key;
   }
   bool ascending() const {
-    for (std::size_t r = 1; r < rows; ++r) {
-      const int* tuple = tuples + r * dimension;
-      // Up to two element numbers, a key orders rows as their tuples do.
-      if (dimension <= 2 ? keyOf(tuple - dimension) >= keyOf(tuple)
-                         : compare(r - 1, tuple) >= 0)
-        return false;
+    // Up to two element numbers, a key orders rows as their tuples do.
+    if (dimension <= 2) {
+      std::uint64_t last = rows > 0 ? keyOf(tuples) : 0;
+      for (std::size_t r = 1; r < rows; ++r) {
+        const std::uint64_t key = keyOf(tuples + r * dimension);
+        if (last >= key) return false;
+        last = key;
+      }
+      return true;
     }
+    for (std::size_t r = 1; r < rows; ++r)
+      if (compare(r - 1, tuples + r * dimension) >= 0) return false;
     return true;
   }
-  // The first place from low (below n) not before the target: galloping
-  // forward, then halving.
+  // The first place from low (below n) not before the target, galloping.
   template <typename Before>
   static std::size_t gallop(std::size_t low, std::size_t n, Before before) {
     std::size_t step = 1, high = low;
