@@ -1,6 +1,5 @@
-// A small open-addressing hash map for keys that are addresses or ints.
-// Transfers look a key up once per cell, so this stays allocation-free on
-// hits and much cheaper than a node-based map.
+// An open-addressing hash map for keys that are addresses or ints, looked
+// up once per cell: no allocation on hits, unlike a node-based map.
 #ifndef TAVIK4R_MODEL_FLATMAP_H
 #define TAVIK4R_MODEL_FLATMAP_H
 
@@ -15,29 +14,15 @@ class FlatMap {
  public:
   V* find(K key) {
     if (count == 0) return nullptr;
-    for (std::size_t i = slotOf(key);; i = (i + 1) & mask) {
-      Slot& slot = slots[i];
-      if (!slot.used) return nullptr;
-      if (slot.key == key) return &slot.value;
-    }
+    Slot& slot = probe(key);
+    return slot.used ? &slot.value : nullptr;
   }
 
   void insert(K key, const V& value) {
     if ((count + 1) * 2 > slots.size()) grow();
-    for (std::size_t i = slotOf(key);; i = (i + 1) & mask) {
-      Slot& slot = slots[i];
-      if (!slot.used) {
-        slot.used = true;
-        slot.key = key;
-        slot.value = value;
-        ++count;
-        return;
-      }
-      if (slot.key == key) {
-        slot.value = value;
-        return;
-      }
-    }
+    Slot& slot = probe(key);
+    if (!slot.used) ++count;
+    slot = Slot{key, value, true};
   }
 
   void clear() {
@@ -60,17 +45,18 @@ class FlatMap {
     return static_cast<std::uint64_t>(static_cast<unsigned int>(key));
   }
 
-  std::size_t slotOf(K key) const {
+  // The key's slot, or the empty one where it would go.
+  Slot& probe(K key) {
     std::uint64_t h = bits(key) * 0x9E3779B97F4A7C15ull;
-    return static_cast<std::size_t>(h >> 32) & mask;
+    std::size_t i = static_cast<std::size_t>(h >> 32) & mask;
+    while (slots[i].used && slots[i].key != key) i = (i + 1) & mask;
+    return slots[i];
   }
 
   void grow() {
-    std::vector<Slot> old;
+    std::vector<Slot> old(slots.empty() ? 64 : slots.size() * 2);
     old.swap(slots);
-    std::size_t capacity = old.empty() ? 64 : old.size() * 2;
-    slots.assign(capacity, Slot());
-    mask = capacity - 1;
+    mask = slots.size() - 1;
     count = 0;
     for (const Slot& slot : old)
       if (slot.used) insert(slot.key, slot.value);

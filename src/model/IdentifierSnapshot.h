@@ -3,79 +3,182 @@
 #ifndef TAVIK4R_MODEL_IDENTIFIERSNAPSHOT_H
 #define TAVIK4R_MODEL_IDENTIFIERSNAPSHOT_H
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <cwchar>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "engine/ITavik.h"
-#include "engine/TavikFault.h"
-#include "model/KeptTexts.h"
+#include "engine/TavikException.h"
+#include "model/TupleCalls.h"
 #include "model/WholeText.h"
 
 namespace Tavik {
 
 class Checkpoint;
 
+// The texts of a safety copy, exactly: one whose characters all fit in a
+// byte is kept a byte a character (a quarter of the memory).
+class KeptTexts {
+ public:
+  void reserve(std::size_t n) { entries.reserve(n); }
+
+  // Keeps text (length characters, then a zero) as the next one.
+  void add(const wchar_t* text, std::size_t length) {
+    // A loop the compiler vectorises, unlike one that stops at a wide one.
+    wchar_t all = 0;
+    for (std::size_t i = 0; i < length; ++i) all |= text[i];
+    if (static_cast<unsigned long>(all) <= 0xFF) {
+      unsigned char* entry = room(length + 2);
+      entry[0] = kNarrow;
+      for (std::size_t i = 0; i <= length; ++i)
+        entry[i + 1] = static_cast<unsigned char>(text[i]);
+      return;
+    }
+    unsigned char* entry =
+        room(1 + alignof(wchar_t) + (length + 1) * sizeof(wchar_t));
+    entry[0] = kWide;
+    std::wmemcpy(wideText(entry), text, length + 1);
+  }
+
+  // Text k with its zero, and its length; valid until the next call.
+  const wchar_t* at(std::size_t k, std::size_t& length) {
+    const unsigned char* entry = entries[k];
+    if (entry[0] == kWide) {
+      length = std::wcslen(wideText(entry));
+      return wideText(entry);
+    }
+    length = std::strlen(reinterpret_cast<const char*>(entry + 1));
+    widened.assign(entry + 1, entry + length + 2);
+    return widened.data();
+  }
+
+  // A wide entry always has a character past a byte's range.
+  bool emptyAt(std::size_t k) const {
+    return entries[k][0] == 0 && entries[k][1] == 0;
+  }
+
+ private:
+  static constexpr unsigned char kNarrow = 0, kWide = 1;
+  static constexpr std::size_t kBlock = std::size_t(1) << 20;
+
+  unsigned char* room(std::size_t bytes) {
+    if (left < bytes) {
+      left = std::max(kBlock, bytes);
+      blocks.emplace_back(new unsigned char[left]);
+      next = blocks.back().get();
+    }
+    entries.push_back(next);
+    next += bytes;
+    left -= bytes;
+    return next - bytes;
+  }
+
+  // A wide entry's characters start past its tag, aligned.
+  static wchar_t* wideText(const unsigned char* entry) {
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(entry + 1);
+    const std::uintptr_t align = alignof(wchar_t);
+    return reinterpret_cast<wchar_t*>((at + align - 1) / align * align);
+  }
+
+  // Entries: a tag byte (wide or not), the text, its zero. Blocks stay.
+  std::vector<std::unique_ptr<unsigned char[]>> blocks;
+  unsigned char* next = nullptr;
+  std::size_t left = 0;
+  std::vector<const unsigned char*> entries;
+  std::vector<wchar_t> widened;
+};
+
+// Each snapshot captures once, then restores or removes at most once.
 class IdentifierSnapshot {
  public:
   // What the values are: numbers, integers (element numbers too) or texts.
   enum Kind { Numbers, Integers, Texts };
 
   IdentifierSnapshot(std::shared_ptr<ITavik> api, int handle,
-                     std::size_t dimension, Kind kind);
+                     std::size_t dimension, Kind kind)
+      : api(std::move(api)),
+        calls(*this->api),
+        handle(handle),
+        dimension(dimension),
+        valueKind(kind) {}
 
-  // The checkpoint the capture loops pass once per value, so that the user
-  // can stop a long copy; none by default. Restoring checks nothing.
+  // Passed once per value captured, so that the user can stop a long copy.
   void checkWith(Checkpoint* each) { checkpoint = each; }
-  // Reads every stored tuple and value (a scalar's one value); throws the
-  // engine's refusal as a TavikException with context.
+  // Reads every tuple and value; throws the engine's refusal with context.
   void capture(const char* context);
-  // Reads the values the given tuples hold now (the defaults where none),
-  // for a write that changes only those tuples.
+  // Reads the values (or defaults) the tuples a write changes hold now.
   void captureAt(const int* tuples, std::size_t rows, const char* context);
-  // Empties the identifier (unless it is a scalar) and assigns every kept
-  // value back; after captureAt, assigns back the kept values of the first
-  // `changed` tuples, the last first, without emptying. False when the
-  // engine refuses a call, with failure holding the engine's reason.
-  bool restore(std::size_t changed = 0);
-  // Reads the identifier afresh and, when one of the tuples in absent
-  // still holds a value (an engine that keeps a zero it was given),
-  // empties it and assigns back every other value. False when the engine
-  // refuses, with failure holding its reason. A default assigned is the
-  // only way to remove one tuple, and only reading tells whether it did.
+  // Empties the identifier and assigns every value back (after captureAt,
+  // those of the first `changed` tuples, the last first). False, with
+  // failure, when the engine refuses.
+  bool restore(std::size_t changed);
+  // When a tuple in absent still holds a value (an engine that keeps a
+  // zero given), empties the identifier and assigns back all other values.
   bool removeKept(const std::set<std::vector<int>>& absent);
   // Whether kept value k is a value, not the engine's default.
-  bool heldAt(std::size_t k) const;
-  // The kept tuple k (dimension ints).
+  bool heldAt(std::size_t k) const {
+    if (valueKind == Numbers) return numbers[k] != 0.0;
+    if (valueKind == Integers) return integers[k] != 0;
+    return !texts.emptyAt(k);
+  }
   const int* tupleAt(std::size_t k) const { return &tuples[k * dimension]; }
 
   std::size_t size() const { return count; }
-  // How many kept values the last restore wrote back.
   std::size_t restored() const { return written; }
-  // Whether the last restore got as far as emptying the identifier.
+  // Whether the restore got as far as emptying the identifier.
   bool emptied() const { return wasEmptied; }
-  const std::string& failure() const { return reason; }
-  const TavikFault& failureFault() const { return refusal; }
+  std::string failure() const { return refused.what(); }
+  const TavikFault& failureFault() const { return refused.fault(); }
   // A scalar's restore found another value there before it was refused.
   bool sawOtherValue() const { return seenOther; }
   bool scalar() const { return dimension == 0; }
   Kind kind() const { return valueKind; }
 
  private:
-  void keepValue(std::size_t k, int* tuple, const tagTavikValueW& record,
-                 wchar_t* buffer, const char* context);
-  const wchar_t* wholeText(const char* context, int* tuple,
-                           wchar_t* buffer, std::size_t& length);
-  void resizeRows(std::size_t rows);
-  bool holdsKept(const tagTavikValueW& now);
-  bool restoreScalar(std::string& context);
-  void refuse(const std::string& context);
-  void valueAt(std::size_t k, tagTavikValueW& record);
-  bool assignAll(const std::set<std::vector<int>>* skip, std::string& context);
+  static constexpr int kTextBuffer = 256;
+
+  // A text that filled the buffer is asked for again, whole, by its tuple.
+  const wchar_t* wholeText(int* tuple, std::size_t& length,
+                           const char* context) {
+    buffer[kTextBuffer - 1] = L'\0';
+    length = std::wcslen(buffer);
+    if (length < kTextBuffer - 1) return buffer;
+    const wchar_t* text =
+        whole.readValue(api, handle, tuple, kTextBuffer, context, "A value");
+    length = std::wcslen(text);
+    return text;
+  }
+  // Keeps the value the engine just put in record (and buffer) as value k.
+  void keepValue(std::size_t k, int* tuple, const char* context) {
+    if (valueKind == Numbers) numbers[k] = record.Double;
+    if (valueKind == Integers) integers[k] = record.Int;
+    if (valueKind != Texts) return;
+    std::size_t length = 0;
+    const wchar_t* text = wholeText(tuple, length, context);
+    texts.add(text, length);
+  }
+  void resizeRows(std::size_t rows) {
+    tuples.resize(rows * dimension);
+    if (valueKind == Numbers) numbers.resize(rows);
+    if (valueKind == Integers) integers.resize(rows);
+    if (valueKind == Texts) texts.reserve(rows);
+  }
+  bool restoreScalar(const char* context);
+  bool assignKept(std::size_t k, const char* context);
+  bool assignAll(const std::set<std::vector<int>>* skip, const char* context);
+  // The engine's tuple of kept value k; null for a scalar.
+  int* tupleOf(std::size_t k) {
+    return dimension > 0 ? &tuples[k * dimension] : nullptr;
+  }
 
   std::shared_ptr<ITavik> api;
+  const TupleCalls calls;
   int handle;
   std::size_t dimension;
   Kind valueKind;
@@ -87,13 +190,15 @@ class IdentifierSnapshot {
   std::vector<int> integers;
   KeptTexts texts;
   WholeText whole;
+  // The value last read or to assign, and room for its text.
+  tagTavikValueW record;
+  wchar_t buffer[kTextBuffer];
 
   bool partial = false;
   std::size_t written = 0;
   bool wasEmptied = false;
   bool seenOther = false;
-  std::string reason;
-  TavikFault refusal;
+  TavikException refused{std::string()};
 };
 
 }  // namespace Tavik

@@ -1,7 +1,5 @@
-// The engine calls a transfer makes once per tuple, looked up once per
-// transfer: a tuple then costs one indirect call, not a trip through the
-// API object and the loader's cache. A missing entry point answers 0, like
-// a refusal.
+// The engine calls made once per tuple, looked up once per transfer: a
+// tuple costs one indirect call. A missing entry point answers 0.
 #ifndef TAVIK4R_MODEL_TUPLECALLS_H
 #define TAVIK4R_MODEL_TUPLECALLS_H
 

@@ -1,14 +1,10 @@
-// The distinct tuples of a write, found by hashing their element numbers:
-// a tuple given twice is found before anything is written, and the data an
-// identifier held before is matched against what was written in one look-up
-// per tuple. Rows in ascending tuple order (as a read gives them) need no
-// hash: they can't repeat a tuple, and look-ups in ascending order walk
-// them once. Other rows of one or two dimensions are sorted (a radix sort
-// of their tuples as 64-bit keys): sequential passes over memory, where a
-// hash would touch it at random for every row and every look-up.
+// The distinct tuples of a write. Rows in ascending order (as a read gives
+// them) need no index; others of one or two dimensions are radix sorted as
+// 64-bit keys (sequential passes over memory); the rest are hashed.
 #ifndef TAVIK4R_MODEL_TUPLEINDEX_H
 #define TAVIK4R_MODEL_TUPLEINDEX_H
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -17,58 +13,111 @@ namespace Tavik {
 
 class TupleIndex {
  public:
-  // Indexes the rows of tuples (dimension ints each). waiting, when not
-  // empty, has a bit per dimension of each row whose number stands for a
-  // label not yet in its set. The last row of a tuple is the one kept.
+  // waiting, when not empty, has a bit per dimension of each row whose
+  // number stands for a label not yet in its set.
   TupleIndex(const int* tuples, std::size_t dimension, std::size_t rows,
              const std::vector<std::uint32_t>& waiting);
 
   // The first row that repeats an earlier row's tuple; -1 when none does.
   long firstRepeat() const { return repeat; }
   // Every row with the tuple of row.
-  std::vector<long> rowsLike(long row) const;
-  // The last row of a tuple of element numbers; -1 when none was given.
-  long find(const int* tuple) const;
-  // find() of each of count tuples, handed to found(k, row) in order; the
-  // look-ups of a batch are fetched from memory together.
+  std::vector<long> rowsLike(long row) const {
+    std::vector<long> like;
+    const int* tuple = tuples + static_cast<std::size_t>(row) * dimension;
+    const std::uint32_t waits = maskOf(static_cast<std::size_t>(row));
+    for (std::size_t r = 0; r < rows; ++r)
+      if (same(r, tuple, waits)) like.push_back(static_cast<long>(r));
+    return like;
+  }
+  // The last row of each of count tuples (-1: none), as found(k, row).
   template <typename Found>
   void findEach(const int* many, std::size_t count, Found found) const {
-    std::uint64_t hashes[kBatch];
-    for (std::size_t first = 0; first < count; first += kBatch) {
-      const std::size_t last = first + kBatch < count ? first + kBatch : count;
-      if (!sorted && !keyed) {
-        // The slots first, then the rows they point at, then the look-ups.
-        for (std::size_t k = first; k < last; ++k) {
-          hashes[k - first] = hashOf(many + k * dimension, 0u);
-          __builtin_prefetch(&slots[hashes[k - first] >> (64 - bits)]);
-        }
-        for (std::size_t k = first; k < last; ++k) {
-          const std::uint64_t held = slots[hashes[k - first] >> (64 - bits)];
-          if (held != 0)
-            __builtin_prefetch(tuples + (static_cast<std::uint32_t>(held) - 1) * dimension);
-        }
-      }
-      for (std::size_t k = first; k < last; ++k) {
-        const int* tuple = many + k * dimension;
-        found(k, sorted   ? findSorted(tuple)
-                 : keyed  ? findKeyed(keyOf(tuple))
-                          : lookUp(tuple, 0u, hashes[k - first]));
-      }
-    }
+    if (!sorted && !keyed)
+      return hashEach(many, count, false, [&](std::size_t k, std::uint64_t h) {
+        found(k, lookUp(many + k * dimension, 0u, h));
+      });
+    for (std::size_t k = 0; k < count; ++k)
+      found(k, sorted ? findSorted(many + k * dimension)
+                      : findKeyed(keyOf(many + k * dimension)));
   }
-  static constexpr std::size_t kBatch = 16;
-  // Whether many (count tuples) are the rows' tuples in the same order, as
-  // when data read is written back: row k is then where tuple k is found.
-  bool sameAs(const int* many, std::size_t count) const;
+  // Whether many are the rows' tuples in order (data read written back).
+  bool sameAs(const int* many, std::size_t count) const {
+    return sorted && count == rows &&
+           std::equal(tuples, tuples + rows * dimension, many);
+  }
   // The last row with the tuple of row.
-  long lastOf(std::size_t row) const;
-  std::size_t distinct() const { return count; }
+  long lastOf(std::size_t row) const {
+    const int* tuple = tuples + row * dimension;
+    if (sorted) return static_cast<long>(row);
+    if (keyed) return findKeyed(keyOf(tuple));
+    return lookUp(tuple, maskOf(row), hashOf(tuple, maskOf(row)));
+  }
 
  private:
-  long lookUp(const int* tuple, std::uint32_t mask) const;
-  long lookUp(const int* tuple, std::uint32_t mask, std::uint64_t hash) const;
-  int compare(std::size_t row, const int* tuple) const;
-  long findSorted(const int* tuple) const;
+  static constexpr std::size_t kBatch = 16;
+
+  // Hands each tuple's hash to use(k, hash) a batch at a time, once the
+  // batch's slots (and, for look-ups, their rows) are fetched together.
+  template <typename Use>
+  void hashEach(const int* many, std::size_t count, bool own, Use use) const {
+    std::uint64_t hashes[kBatch];
+    for (std::size_t first = 0; first < count; first += kBatch) {
+      const std::size_t last = std::min(first + kBatch, count);
+      for (std::size_t k = first; k < last; ++k) {
+        hashes[k - first] = hashOf(many + k * dimension, own ? maskOf(k) : 0u);
+        __builtin_prefetch(&slots[hashes[k - first] >> (64 - bits)]);
+      }
+      for (std::size_t k = first; k < last && !own; ++k) {
+        const std::uint64_t held = slots[hashes[k - first] >> (64 - bits)];
+        if (held != 0) __builtin_prefetch(tuples + rowOf(held) * dimension);
+      }
+      for (std::size_t k = first; k < last; ++k) use(k, hashes[k - first]);
+    }
+  }
+  // Tuple's slot, or the empty one where it would go.
+  std::size_t probe(const int* tuple, std::uint32_t waits,
+                    std::uint64_t hash) const {
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t at = hash >> (64 - bits);; at = (at + 1) & mask) {
+      const std::uint64_t held = slots[at];
+      if (held == 0 || ((held >> 32) == fingerprintOf(hash) &&
+                        same(rowOf(held), tuple, waits)))
+        return at;
+    }
+  }
+  long lookUp(const int* tuple, std::uint32_t waits, std::uint64_t hash) const {
+    const std::uint64_t held = slots[probe(tuple, waits, hash)];
+    return held == 0 ? -1 : static_cast<long>(rowOf(held));
+  }
+  std::uint64_t hashOf(const int* tuple, std::uint32_t waits) const {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ waits;
+    for (std::size_t k = 0; k < dimension; ++k) {
+      h ^= static_cast<std::uint32_t>(tuple[k]);
+      h *= 0xFF51AFD7ED558CCDull;
+      h ^= h >> 32;
+    }
+    return h;
+  }
+  // A slot: 32 bits of the hash (sparing most rows a look), last row + 1.
+  static std::uint32_t fingerprintOf(std::uint64_t hash) {
+    return static_cast<std::uint32_t>(hash) | 1u;
+  }
+  static std::size_t rowOf(std::uint64_t slot) {
+    return static_cast<std::uint32_t>(slot) - 1;
+  }
+  // Row against tuple: <0, 0, >0.
+  int compare(std::size_t row, const int* tuple) const {
+    const int* at = tuples + row * dimension;
+    for (std::size_t k = 0; k < dimension; ++k)
+      if (at[k] != tuple[k]) return at[k] < tuple[k] ? -1 : 1;
+    return 0;
+  }
+  bool same(std::size_t row, const int* tuple, std::uint32_t waits) const {
+    return maskOf(row) == waits && compare(row, tuple) == 0;
+  }
+  std::uint32_t maskOf(std::size_t row) const {
+    return waiting.empty() ? 0u : waiting[row];
+  }
   // A tuple of one or two element numbers as a key in the same order.
   std::uint64_t keyOf(const int* tuple) const {
     std::uint64_t key = static_cast<std::uint32_t>(tuple[0]) ^ 0x80000000u;
@@ -76,29 +125,73 @@ class TupleIndex {
       key = (key << 32) | (static_cast<std::uint32_t>(tuple[1]) ^ 0x80000000u);
     return key;
   }
-  void sortKeys();
-  long findKeyed(std::uint64_t key) const;
-  bool ascending() const;
-  std::uint64_t hashOf(const int* tuple, std::uint32_t mask) const;
-  bool same(std::size_t row, const int* tuple, std::uint32_t mask) const;
-  std::uint32_t maskOf(std::size_t row) const {
-    return waiting.empty() ? 0u : waiting[row];
+  bool ascending() const {
+    // Up to two element numbers, a key orders rows as their tuples do.
+    if (dimension <= 2) {
+      std::uint64_t last = rows > 0 ? keyOf(tuples) : 0;
+      for (std::size_t r = 1; r < rows; ++r) {
+        const std::uint64_t key = keyOf(tuples + r * dimension);
+        if (last >= key) return false;
+        last = key;
+      }
+      return true;
+    }
+    for (std::size_t r = 1; r < rows; ++r)
+      if (compare(r - 1, tuples + r * dimension) >= 0) return false;
+    return true;
   }
+  // The first place from low (below n) not before the target, galloping.
+  template <typename Before>
+  static std::size_t gallop(std::size_t low, std::size_t n, Before before) {
+    std::size_t step = 1, high = low;
+    while (high < n && before(high)) {
+      low = high + 1;
+      high += step;
+      step *= 2;
+    }
+    high = std::min(high, n);
+    while (low < high) {
+      const std::size_t middle = low + (high - low) / 2;
+      if (before(middle))
+        low = middle + 1;
+      else
+        high = middle;
+    }
+    return low;
+  }
+  // Gallops forward from where the last look-up ended, or from the start.
+  long findSorted(const int* tuple) const {
+    // Ascending look-ups mostly find the row after the last one found.
+    if (cursor + 1 < rows && compare(cursor + 1, tuple) == 0)
+      return static_cast<long>(++cursor);
+    std::size_t low = cursor < rows && compare(cursor, tuple) <= 0 ? cursor : 0;
+    low =
+        gallop(low, rows, [&](std::size_t i) { return compare(i, tuple) < 0; });
+    cursor = low;
+    return low < rows && compare(low, tuple) == 0 ? static_cast<long>(low) : -1;
+  }
+  // The last row of a key, galloping as findSorted does.
+  long findKeyed(std::uint64_t key) const {
+    const std::size_t n = keys.size();
+    std::size_t low = cursor < n && keys[cursor] <= key ? cursor : 0;
+    low = gallop(low, n, [&](std::size_t i) { return keys[i] < key; });
+    cursor = low;
+    if (low >= n || keys[low] != key) return -1;
+    while (low + 1 < n && keys[low + 1] == key) ++low;
+    return static_cast<long>(keyRows[low]);
+  }
+  void sortKeys();
 
   const int* tuples;
   std::size_t dimension;
   std::size_t rows;
   const std::vector<std::uint32_t>& waiting;
-  // Per distinct tuple: 32 bits of its hash (compared before the tuple
-  // itself is looked at) and its last row + 1; 0 is an empty slot.
   std::vector<std::uint64_t> slots;
   std::size_t bits = 0;
-  std::size_t count = 0;
   long repeat = -1;
   bool sorted = false;
-  // Sorted rows: their keys in order, and their rows (equal keys in row
-  // order).
   bool keyed = false;
+  // Sorted keys, and their rows (equal keys in row order).
   std::vector<std::uint64_t> keys;
   std::vector<std::uint32_t> keyRows;
   // Where the last look-up in sorted rows ended.
