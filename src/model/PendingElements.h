@@ -10,9 +10,11 @@
 #include <utility>
 #include <vector>
 
-namespace Tavik {
+#include "engine/TavikException.h"
+#include "engine/TextConversion.h"
+#include "model/SetIdentifier.h"
 
-class SetIdentifier;
+namespace Tavik {
 
 class PendingElements {
  public:
@@ -21,26 +23,78 @@ class PendingElements {
   // Notes label for set and returns its number among the pending labels:
   // the same number for the same label of the same set, so rows can be
   // compared before the label has an element. Throws a BadLabel fault
-  // when the engine could not take the label.
-  int add(const std::shared_ptr<SetIdentifier>& set, std::wstring label);
-  // Adds every label in the order first met. An engine refusal is thrown
-  // with the engine's code and text, naming the labels added before it.
-  void addAll();
-  bool empty() const { return labels.empty(); }
+  // when the engine could not take the label (an empty one).
+  int add(const std::shared_ptr<SetIdentifier>& set, std::wstring label) {
+    auto key =
+        std::make_pair(static_cast<const SetIdentifier*>(set.get()), label);
+    auto known = numbers.find(key);
+    if (known != numbers.end()) return known->second;
+    if (set->elementType != SetIdentifier::Integer && label.empty())
+      refuse(*set, label, "empty");
+    const int number = static_cast<int>(labels.size());
+    numbers.emplace(std::move(key), number);
+    labels.emplace_back(set, std::move(label));
+    return number;
+  }
+
+  // Adds every label in the order first met, and notes its element. An
+  // engine refusal is thrown with the engine's code and text, naming the
+  // labels added before it.
+  void addAll() {
+    for (auto& entry : labels) {
+      int element = 0;
+      // Two columns over one set note the same label once; a set may have
+      // gained it as a subset's label.
+      if (!entry.first->findElement(entry.second, element)) {
+        if (!entry.first->addMissingElement(entry.second)) {
+          const TavikException refusal("SetIdentifier::addMissingElement",
+                                       entry.first->api);
+          TavikFault fault = refusal.fault();
+          fault.set = entry.first->name;
+          fault.label = entry.second;
+          fault.added = done;
+          throw TavikException(refusal.what(), fault);
+        }
+        done.emplace_back(entry.first->name, entry.second);
+        entry.first->findElement(entry.second, element);
+      }
+      elements.push_back(element);
+    }
+    labels.clear();
+    numbers.clear();
+  }
+
+  // The element of a label by its number from add(), once addAll has run.
+  int elementOf(int number) const { return elements[number]; }
+
   // Set and label of every label addAll added, in order.
   const Labels& added() const { return done; }
 
-  // Whether the engine can take label into a set: no empty label. Throws
-  // the BadLabel fault naming set and label.
-  static void checkLabel(const SetIdentifier& set, const std::wstring& label);
-  // The same for the integer v of a set of integers: v + 1073741822 must be
-  // a positive 32-bit int.
-  static void checkInteger(const SetIdentifier& set, int value);
+  // Throws the BadLabel fault naming set and the integer value unless
+  // value + 1073741822 is a positive 32-bit int, as the engine needs.
+  static void checkInteger(const SetIdentifier& set, int value) {
+    if (value < 1LL - TAVIK_INTEGER_ELEMENT_OFFSET ||
+        value > 2147483647LL - TAVIK_INTEGER_ELEMENT_OFFSET)
+      refuse(set, std::to_wstring(value), "integer_range");
+  }
 
  private:
+  [[noreturn]] static void refuse(const SetIdentifier& set,
+                                  const std::wstring& label,
+                                  const char* reason) {
+    TavikFault fault(TavikFault::BadLabel);
+    fault.set = set.name;
+    fault.label = label;
+    fault.reason = reason;
+    throw TavikException("Can't add the label " + w2a(label) + " to Set " +
+                             w2a(set.name) + " (" + reason + ")",
+                         fault);
+  }
+
   std::vector<std::pair<std::shared_ptr<SetIdentifier>, std::wstring>> labels;
   std::map<std::pair<const SetIdentifier*, std::wstring>, int> numbers;
   Labels done;
+  std::vector<int> elements;
 };
 
 }  // namespace Tavik

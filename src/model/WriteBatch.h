@@ -7,18 +7,16 @@
 namespace Tavik {
 
 enum class CellForm : unsigned char {
-  // Labels as keys: equal texts share a key (0, 1, ...), so a writer
-  // converts and looks up each distinct label once; the table gives the
-  // text of a key.
+  // Labels as keys: equal texts share a key (0, 1, ...), so a writer looks
+  // each distinct label up once; the table gives the text of a key.
   Keys,
-  // Numbers the table holds for the whole transfer: every row from the
-  // first one asked for.
+  // Numbers the table holds for the whole transfer, from the first row
+  // asked for.
   Integers,
   Doubles,
   // Texts converted for the engine, valid until the column's next batch.
   Texts,
-  // Texts checked as Texts would convert them, and not kept: the check
-  // before a write that converts them again when it writes.
+  // Texts checked as Texts would convert them, and not kept.
   TextChecks
 };
 

@@ -11,8 +11,8 @@ struct WriteOptions {
   // A tuple given in several rows takes its last row's value; otherwise
   // it is a Duplicate fault before anything is written.
   bool lastOfDuplicates = true;
-  // One flag per row (non-zero: the row has no value and removes its
-  // tuple); null when no row does. For a scalar, remove[0].
+  // Per row, non-zero where the row removes its tuple (remove[0] for a
+  // scalar); null when no row does.
   const int* remove = nullptr;
 };
 
