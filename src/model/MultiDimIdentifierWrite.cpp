@@ -1,6 +1,5 @@
 // Writing an identifier's data. Every row is converted and checked before
-// the identifier is emptied, so bad input never costs the data it holds;
-// the converted rows are kept, so writing is then only the engine's calls.
+// the identifier changes, so bad input never costs the data it holds.
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -30,13 +29,10 @@ const int kInterruptEvery = 100000;
 wchar_t loadBuf[300];
 wchar_t loadScalarBuf[300];
 
-// One column of the table, read a batch at a time (fetched when a row
-// asked for is not in the last one), with the element of each distinct
-// cell looked up once: a label column's by its key, an integer column's by
-// its value less the smallest the column started with. known holds the
-// element of every key looked up (kUnknown otherwise), so the rows of a
-// batch find theirs by a plain index; the rest take the slow road through
-// the convertor.
+// One column of the table, read a batch at a time, with the element of
+// each distinct cell looked up once by its key (a label's key, or an
+// integer less the smallest the column started with): the rows of a batch
+// find known elements by a plain index, the rest go through the convertor.
 class WriteColumn {
  public:
   static constexpr int kRows = 1024;
@@ -56,9 +52,8 @@ class WriteColumn {
     return static_cast<std::size_t>(row - batch.first);
   }
 
-  // The element of the cell at in batch, of a dimension or (value) of an
-  // element value; false while its label waits in pending to be added to
-  // its set, with the label's number for element.
+  // The element of the cell at in batch (a dimension's or, value, an
+  // element value's); false, with its number, while its label is pending.
   bool elementOf(std::size_t at, bool value, PendingElements& pending,
                  int& element) {
     const std::size_t k = keyOf(at);
@@ -88,16 +83,24 @@ class WriteColumn {
     return done;
   }
 
-  // The elements of the cells from row first on, which at() has fetched,
-  // up to row end, into out (a stride apart): the first row whose cell is
-  // not known yet, or end.
+  // The known elements of rows [first, end) into out (a stride apart): the
+  // first row whose element is not known yet, or end.
   std::size_t knownElements(std::size_t first, std::size_t end, int* out,
                             std::size_t stride) {
     const std::size_t at = first - static_cast<std::size_t>(batch.first);
     const std::size_t count = end - first;
     const bool keyed = form == CellForm::Keys;
-    if (form == CellForm::Integers && !counted)
-      countFrom(batch.integers + at, count);
+    if (form == CellForm::Integers && !counted) {
+      // An integer column's keys start at the smallest of its first rows.
+      for (std::size_t i = 0; i < count; ++i) {
+        const int value = batch.integers[at + i];
+        if (value != kMissingInteger &&
+            (!counted || value < static_cast<int>(base))) {
+          base = static_cast<unsigned int>(value);
+          counted = true;
+        }
+      }
+    }
     if (!keyed && !counted) return first;
     const int* index = known.data();
     const std::size_t size = known.size();
@@ -119,7 +122,6 @@ class WriteColumn {
  private:
   static constexpr int kUnknown = INT_MIN;
   static constexpr std::size_t kNoKey = static_cast<std::size_t>(-1);
-  // Integers are indexed up to this far above the base.
   static constexpr std::size_t kMostIntegers = std::size_t(1) << 20;
 
   std::size_t keyOf(std::size_t at) const {
@@ -130,32 +132,17 @@ class WriteColumn {
     return key < kMostIntegers ? key : kNoKey;
   }
 
-  // An integer column's keys start at the smallest of its first rows.
-  void countFrom(const int* values, std::size_t rows) {
-    bool any = false;
-    int least = 0;
-    for (std::size_t i = 0; i < rows; ++i)
-      if (values[i] != kMissingInteger && (!any || values[i] < least)) {
-        least = values[i];
-        any = true;
-      }
-    counted = any;
-    base = static_cast<unsigned int>(least);
-  }
-
   R::IWriteTable* table;
   int column;
   int rows;
   bool counted = false;  // an Integers column with its base set
   unsigned int base = 0;
   std::vector<int> known;
-  std::vector<int> waiting;  // a waiting label's number among the pending
+  std::vector<int> waiting;  // a pending label's number (kUnknown: none)
 };
 
-// All rows of a table as the engine takes them: a tuple of element numbers
-// per row, and the element of each row of an element-valued identifier.
-// Other values are read from the table when written: numbers as they are,
-// texts converted then (and only checked here).
+// A tuple of element numbers per row and, for element values, an element:
+// other values are read from the table when written.
 struct ConvertedRows {
   ConvertedRows(R::IWriteTable& table, int rows,
                 const MultiDimIdentifier& identifier, const int* remove)
@@ -173,8 +160,7 @@ struct ConvertedRows {
           k < n ? *identifier.columns[k] : *identifier.valueColumn;
       std::shared_ptr<IValueConvertor> convertor = column.getConvertor();
       const ValueType type = column.getType();
-      // An integer set's cells are numbers too; its convertor finds their
-      // elements.
+      // An integer set's cells are numbers, its convertor finds elements.
       const CellForm form = type == ValueType::Double    ? CellForm::Doubles
                             : type == ValueType::Integer ? CellForm::Integers
                             : convertor->hasStableText() ? CellForm::Keys
@@ -184,12 +170,10 @@ struct ConvertedRows {
     }
   }
 
-  // Converts every row without writing or adding anything: a missing label
-  // (mode 0), a label the engine can't take or a cell that can't be
-  // converted stops here; labels the sets may gain wait in pending. Rows go
-  // a batch at a time, each column's known cells by a loop of their own;
-  // the rows with a cell not looked up yet are then converted one by one,
-  // in order, so labels are noted and faults found as row by row.
+  // Converts and checks every row, adding nothing: labels the sets may
+  // gain wait in pending. A batch's known cells go by a loop per column;
+  // the rows with a cell not looked up yet then go one by one, in order, so
+  // labels are noted and faults found as row by row.
   void convert() {
     tuples.reset(new int[count * n + 1]);
     for (auto& column : columns) column.convertor->beginTransfer();
@@ -217,10 +201,8 @@ struct ConvertedRows {
         if (r == first) columns[n].at(static_cast<int>(r));
       }
 
-      // Each column's cells are converted up to the first one not known
-      // yet (done); the earliest such row is then converted on its own, and
-      // the columns stopped there go on after it. Rows that remove their
-      // tuple are converted on their own.
+      // Each column goes up to its first cell not known (done); the earliest
+      // such row, or one that removes its tuple, is converted on its own.
       std::size_t next = first;
       std::fill(done.begin(), done.end(), first);
       for (;;) {
@@ -246,9 +228,8 @@ struct ConvertedRows {
     }
   }
 
-  // Adds the waiting labels to their sets and puts their elements in place
-  // of their numbers. Element values never wait: they name elements their
-  // set has.
+  // Adds the waiting labels and puts their elements in place of their
+  // numbers; element values never wait, their set must have them.
   void finish() {
     pending.addAll();
     for (std::size_t k = 0; k < n; ++k)
@@ -271,15 +252,13 @@ struct ConvertedRows {
   std::unique_ptr<int[]> tuples;
   std::unique_ptr<int[]> elements;
   PendingElements pending;
-  // Per row, once one waits, a bit per dimension whose number in the tuple
-  // stands for a waiting label.
+  // Per row once one waits: a bit per dimension whose label waits.
   std::vector<std::uint32_t> masks;
 
  private:
-  // One row on its own: its cells looked up, missing labels noted.
+  // One row on its own: every cell read first, then looked up.
   void convertRow(std::size_t r) {
     const int row = static_cast<int>(r);
-    // Every cell of the row is read before its labels are looked up.
     for (std::size_t k = 0; k < n; ++k) cells[k] = columns[k].at(row);
     if (!removes(r) && !direct) cells[n] = columns[n].at(row);
     int* tuple = tuples.get() + r * n;
@@ -342,9 +321,8 @@ std::string count(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-// The engine refused a call after the identifier's data started to change:
-// the old data goes back, and the error says what the identifier holds.
-// Labels the write added stay in their sets and are named in the fault.
+// The engine refused a call once the data started to change: the old data
+// goes back, and the error says what the identifier holds.
 [[noreturn]] void refuseWrite(const std::string& name,
                               const TavikException& refusal,
                               IdentifierSnapshot& snapshot, std::size_t changed,
@@ -393,20 +371,10 @@ std::string count(std::size_t n, const char* one, const char* many) {
   throw TavikException(message, fault);
 }
 
-// The engine's count of an identifier's values; -1 when it has none.
+// The engine's count of an identifier's values, or -1.
 long valueCount(ITavik& api, int handle) {
   int card = -1;
   return api.ValueCard(handle, &card) && card >= 0 ? card : -1;
-}
-
-[[noreturn]] void refuseDuplicate(const TupleIndex& index) {
-  TavikFault fault(TavikFault::Duplicate);
-  fault.duplicateRows = index.rowsLike(index.firstRepeat());
-  fault.row = fault.duplicateRows.front();
-  throw TavikException("A tuple is given in more than one row (rows " +
-                           std::to_string(fault.duplicateRows[0] + 1) + " and " +
-                           std::to_string(fault.duplicateRows[1] + 1) + ")",
-                       fault);
 }
 
 }  // namespace
@@ -433,19 +401,26 @@ void MultiDimIdentifier::writeRows(R::IWriteTable& table, bool replace) {
             "+1 dimensions, inserted data frame has " + std::to_string(width) +
             " columns",
         TavikFault::shape("width", static_cast<long long>(n) + 1, width));
-  const std::size_t total = rows > 0 ? static_cast<std::size_t>(rows) : 0;
   const int* remove = writeOptions.remove;
   ConvertedRows converted(table, rows, *this, remove);
   converted.convert();
+  const std::size_t total = converted.count;
 
-  // Tuples given twice are found before any label is added. With the last
-  // row's rule every row is written in order, as the engine's own rule
-  // has the last one win; only with rows that remove their tuple (not
-  // written when replacing) is a tuple written from its last row alone.
+  // Tuples given twice are found before any label is added. Rows are all
+  // written, the engine keeping the last, unless some remove their tuple.
   const TupleIndex index(converted.tuples.get(), n, total, converted.masks);
   std::vector<char> superseded;
   if (index.firstRepeat() >= 0) {
-    if (!writeOptions.lastOfDuplicates) refuseDuplicate(index);
+    if (!writeOptions.lastOfDuplicates) {
+      TavikFault fault(TavikFault::Duplicate);
+      fault.duplicateRows = index.rowsLike(index.firstRepeat());
+      fault.row = fault.duplicateRows.front();
+      throw TavikException(
+          "A tuple is given in more than one row (rows " +
+              std::to_string(fault.duplicateRows[0] + 1) + " and " +
+              std::to_string(fault.duplicateRows[1] + 1) + ")",
+          fault);
+    }
     superseded.assign(total, 1);
     for (std::size_t r = 0; r < total; ++r)
       if (index.lastOf(r) == static_cast<long>(r)) superseded[r] = 0;
@@ -453,12 +428,11 @@ void MultiDimIdentifier::writeRows(R::IWriteTable& table, bool replace) {
   converted.finish();
   outcome.added = converted.pending.added();
 
-  // Per row: 0 a value, 1 the default, 2 removes its tuple. Made before
-  // the identifier changes, as everything that may run out of memory.
+  // Per row: 0 a value, 1 the default, 2 removes its tuple. Made, as all
+  // that may run out of memory, before the identifier changes.
   std::vector<char> state(total, 0);
 
-  // Kept before anything changes: a refusal below puts it back. A
-  // replacing write keeps all the data, an update the values it changes.
+  // A refusal below puts back all the data, or the values an update changes.
   IdentifierSnapshot snapshot(api, handle, n, snapshotKind(storageType));
   long cardBefore = -1;
   Checkpoint checkpoint(table, rows);
@@ -479,10 +453,8 @@ void MultiDimIdentifier::writeRows(R::IWriteTable& table, bool replace) {
   offerBuffer(record, loadBuf, 300);
   // Numbers are read where the table holds them, texts a batch at a time.
   const WriteBatch& numbers = converted.columns[n].batch;
-  const double* doubles =
-      storageType == Double && rows > 0 ? numbers.doubles : nullptr;
-  const int* integers =
-      storageType == Integer && rows > 0 ? numbers.integers : nullptr;
+  const double* doubles = storageType == Double ? numbers.doubles : nullptr;
+  const int* integers = storageType == Integer ? numbers.integers : nullptr;
   WriteColumn texts(table, static_cast<int>(n), CellForm::Texts, rows);
   const TupleCalls calls(*api);
   long written = 0;
@@ -522,9 +494,8 @@ void MultiDimIdentifier::writeRows(R::IWriteTable& table, bool replace) {
                converted.tuples.get());
 }
 
-// Counts what the engine holds now against the safety copy. An engine
-// that keeps a default it was given as a value shows in its count; a tuple
-// an NA was to remove is then taken out by emptying and writing back.
+// Counts against the safety copy. An engine that keeps a default given as
+// a value shows in its count; an NA's tuple is then removed by rewriting.
 void MultiDimIdentifier::countOutcome(bool replace, const TupleIndex& index,
                                       const std::vector<char>& superseded,
                                       const std::vector<char>& state,
@@ -560,8 +531,7 @@ void MultiDimIdentifier::countOutcome(bool replace, const TupleIndex& index,
     return;
   }
 
-  // Given tuples that held a value before and hold none after, and the
-  // other way round.
+  // Given tuples that held a value before and hold none after, and back.
   long added = 0;
   auto tally = [&](bool keeps) {
     removed = added = 0;

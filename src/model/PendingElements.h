@@ -1,6 +1,6 @@
-// Labels that a checked write found missing from sets that may grow; they
-// are added only after every row has been checked, and what was added is
-// kept for the write's report (or its error).
+// Labels that a checked write found missing from sets that may grow: added
+// only once every row has been checked, and what was added is kept for the
+// write's report (or its error).
 #ifndef TAVIK4R_MODEL_PENDINGELEMENTS_H
 #define TAVIK4R_MODEL_PENDINGELEMENTS_H
 
@@ -20,31 +20,26 @@ class PendingElements {
  public:
   typedef std::vector<std::pair<std::wstring, std::wstring>> Labels;
 
-  // Notes label for set and returns its number among the pending labels:
-  // the same number for the same label of the same set, so rows can be
-  // compared before the label has an element. Throws a BadLabel fault
-  // when the engine could not take the label (an empty one).
+  // The number of label among the pending ones, the same for the same label
+  // of the same set, so rows compare before the label has an element. An
+  // empty label is a BadLabel fault.
   int add(const std::shared_ptr<SetIdentifier>& set, std::wstring label) {
-    auto key =
-        std::make_pair(static_cast<const SetIdentifier*>(set.get()), label);
-    auto known = numbers.find(key);
-    if (known != numbers.end()) return known->second;
+    const auto noted = numbers.emplace(std::make_pair(set.get(), label),
+                                       static_cast<int>(labels.size()));
+    if (!noted.second) return noted.first->second;
     if (set->elementType != SetIdentifier::Integer && label.empty())
       refuse(*set, label, "empty");
-    const int number = static_cast<int>(labels.size());
-    numbers.emplace(std::move(key), number);
     labels.emplace_back(set, std::move(label));
-    return number;
+    return noted.first->second;
   }
 
   // Adds every label in the order first met, and notes its element. An
-  // engine refusal is thrown with the engine's code and text, naming the
-  // labels added before it.
+  // engine refusal is thrown with its code and text, naming the labels
+  // added before it.
   void addAll() {
     for (auto& entry : labels) {
       int element = 0;
-      // Two columns over one set note the same label once; a set may have
-      // gained it as a subset's label.
+      // A set may have gained the label as a subset's label.
       if (!entry.first->findElement(entry.second, element)) {
         if (!entry.first->addMissingElement(entry.second)) {
           const TavikException refusal("SetIdentifier::addMissingElement",
@@ -64,14 +59,14 @@ class PendingElements {
     numbers.clear();
   }
 
-  // The element of a label by its number from add(), once addAll has run.
+  // The element of a label by its number, once addAll has run.
   int elementOf(int number) const { return elements[number]; }
 
   // Set and label of every label addAll added, in order.
   const Labels& added() const { return done; }
 
-  // Throws the BadLabel fault naming set and the integer value unless
-  // value + 1073741822 is a positive 32-bit int, as the engine needs.
+  // An integer the engine can't take (value + 1073741822 not a positive
+  // 32-bit int) is a BadLabel fault.
   static void checkInteger(const SetIdentifier& set, int value) {
     if (value < 1LL - TAVIK_INTEGER_ELEMENT_OFFSET ||
         value > 2147483647LL - TAVIK_INTEGER_ELEMENT_OFFSET)

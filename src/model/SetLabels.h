@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "model/PendingElements.h"
-#include "model/SetIdentifier.h"
 
 namespace Tavik {
 
@@ -20,9 +19,8 @@ struct SetLabelsOutcome {
   std::vector<std::wstring> added;
 };
 
-// Text labels, or the integers values of a set of integers as their
-// labels; a label the engine can't take is a BadLabel fault with its row,
-// before any label is added.
+// Text labels, or a set of integers' values as labels; a label the engine
+// can't take is a BadLabel fault with its row, before any label is added.
 inline SetLabelsOutcome addLabels(const std::shared_ptr<SetIdentifier>& set,
                                   const std::vector<std::wstring>& labels,
                                   const std::vector<int>* values = nullptr) {

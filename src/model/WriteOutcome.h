@@ -8,11 +8,9 @@
 namespace Tavik {
 
 struct WriteOptions {
-  // A tuple given in several rows takes its last row's value; otherwise
-  // it is a Duplicate fault before anything is written.
+  // Else a tuple given in several rows is a Duplicate fault.
   bool lastOfDuplicates = true;
-  // Per row, non-zero where the row removes its tuple (remove[0] for a
-  // scalar); null when no row does.
+  // Per row (a scalar: [0]), non-zero where it removes its tuple; or null.
   const int* remove = nullptr;
 };
 
