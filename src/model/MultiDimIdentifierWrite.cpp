@@ -125,7 +125,8 @@ class WriteColumn {
   static constexpr std::size_t kMostIntegers = std::size_t(1) << 20;
 
   std::size_t keyOf(std::size_t at) const {
-    if (form == CellForm::Keys) return static_cast<unsigned int>(batch.keys[at]);
+    if (form == CellForm::Keys)
+      return static_cast<unsigned int>(batch.keys[at]);
     if (!counted) return kNoKey;
     const std::size_t key =
         static_cast<unsigned int>(batch.integers[at]) - base;
@@ -144,94 +145,11 @@ class WriteColumn {
 // A tuple of element numbers per row and, for element values, an element:
 // other values are read from the table when written.
 struct ConvertedRows {
-  ConvertedRows(R::IWriteTable& table, int rows,
-                const MultiDimIdentifier& identifier, const int* remove)
-      : n(identifier.columns.size()),
-        count(static_cast<std::size_t>(rows)),
-        direct(identifier.storageType == MultiDimIdentifier::Double ||
-               identifier.storageType == MultiDimIdentifier::Integer),
-        valued(!direct &&
-               identifier.storageType != MultiDimIdentifier::String),
-        remove(remove),
-        table(table),
-        cells(n + 1) {
-    for (std::size_t k = 0; k <= n; ++k) {
-      const ColumnBase& column =
-          k < n ? *identifier.columns[k] : *identifier.valueColumn;
-      std::shared_ptr<IValueConvertor> convertor = column.getConvertor();
-      const ValueType type = column.getType();
-      // An integer set's cells are numbers, its convertor finds elements.
-      const CellForm form = type == ValueType::Double    ? CellForm::Doubles
-                            : type == ValueType::Integer ? CellForm::Integers
-                            : convertor->hasStableText() ? CellForm::Keys
-                                                         : CellForm::TextChecks;
-      columns.emplace_back(table, static_cast<int>(k), form, rows,
-                           std::move(convertor));
-    }
-  }
-
-  // Converts and checks every row, adding nothing: labels the sets may
-  // gain wait in pending. A batch's known cells go by a loop per column;
-  // the rows with a cell not looked up yet then go one by one, in order, so
-  // labels are noted and faults found as row by row.
-  void convert() {
-    tuples.reset(new int[count * n + 1]);
-    for (auto& column : columns) column.convertor->beginTransfer();
-    if (valued) elements.reset(new int[count + 1]);
-    if (count > 0) {
-      // A column of the wrong kind among these is reported first.
-      for (auto& column : columns)
-        if (column.form == CellForm::Keys) column.at(0);
-      if (direct) columns[n].at(0);
-    }
-    std::vector<std::size_t> done(n + 1);
-    for (std::size_t first = 0; first < count;) {
-      // The rows every column's batch holds; a value's batch is fetched at
-      // its row, after the dimensions', as a row at a time would.
-      std::size_t end = std::min(count, first + WriteColumn::kRows);
-      for (std::size_t k = 0; k < n; ++k) {
-        const WriteBatch& batch = columns[k].batch;
-        columns[k].at(static_cast<int>(first));
-        end = std::min(end, static_cast<std::size_t>(batch.first + batch.rows));
-      }
-      for (std::size_t r = first; r < end && !direct; ++r) {
-        if (removes(r) || columns[n].batch.holds(static_cast<int>(r)))
-          continue;
-        if (r > first) end = r;
-        if (r == first) columns[n].at(static_cast<int>(r));
-      }
-
-      // Each column goes up to its first cell not known (done); the earliest
-      // such row, or one that removes its tuple, is converted on its own.
-      std::size_t next = first;
-      std::fill(done.begin(), done.end(), first);
-      for (;;) {
-        std::size_t row = end;
-        for (std::size_t k = 0; k < n; ++k) {
-          if (done[k] <= next)
-            done[k] = columns[k].knownElements(
-                next, end, tuples.get() + next * n + k, n);
-          row = std::min(row, done[k]);
-        }
-        if (valued && done[n] <= next)
-          done[n] = remove ? next
-                           : columns[n].knownElements(
-                                 next, end, elements.get() + next, 1);
-        if (valued) row = std::min(row, done[n]);
-        if (row >= end) break;
-        convertRow(row);
-        next = row + 1;
-      }
-      if (first / kInterruptEvery != end / kInterruptEvery)
-        table.checkInterrupt();
-      first = end;
-    }
-  }
-
   // Adds the waiting labels and puts their elements in place of their
   // numbers; element values never wait, their set must have them.
   void finish() {
     pending.addAll();
+    const std::size_t n = columns.size() - 1;
     for (std::size_t k = 0; k < n; ++k)
       for (int r : columns[k].waitingRows) {
         int& element = tuples[static_cast<std::size_t>(r) * n + k];
@@ -239,40 +157,73 @@ struct ConvertedRows {
       }
   }
 
-  bool removes(std::size_t r) const { return remove && remove[r] != 0; }
-
-  const std::size_t n;      // dimensions
-  const std::size_t count;  // rows
-  const bool direct;        // values taken from the table as they are written
-  const bool valued;        // the values are elements
-  const int* remove;
-  R::IWriteTable& table;
-  std::vector<std::size_t> cells;  // where a row's cells are in their batches
   std::vector<WriteColumn> columns;  // the dimensions', then the value's
   std::unique_ptr<int[]> tuples;
   std::unique_ptr<int[]> elements;
   PendingElements pending;
   // Per row once one waits: a bit per dimension whose label waits.
   std::vector<std::uint32_t> masks;
+};
 
- private:
+// Converts and checks every row, adding nothing: labels the sets may gain
+// wait in pending. A batch's known cells go by a loop per column; the rows
+// with a cell not looked up yet then go one by one, in order, so labels
+// are noted and faults found as row by row.
+void convertRows(R::IWriteTable& table, int rows,
+                 const MultiDimIdentifier& identifier, const int* remove,
+                 ConvertedRows& out) {
+  const std::size_t n = identifier.columns.size();
+  const std::size_t count = static_cast<std::size_t>(rows);
+  const MultiDimIdentifier::StorageType kind = identifier.storageType;
+  // Values taken from the table as they are written, or elements.
+  const bool direct = kind == MultiDimIdentifier::Double ||
+                      kind == MultiDimIdentifier::Integer;
+  const bool valued = !direct && kind != MultiDimIdentifier::String;
+  std::vector<WriteColumn>& columns = out.columns;
+  for (std::size_t k = 0; k <= n; ++k) {
+    const ColumnBase& column =
+        k < n ? *identifier.columns[k] : *identifier.valueColumn;
+    std::shared_ptr<IValueConvertor> convertor = column.getConvertor();
+    const ValueType type = column.getType();
+    // An integer set's cells are numbers, its convertor finds elements.
+    const CellForm form = type == ValueType::Double    ? CellForm::Doubles
+                          : type == ValueType::Integer ? CellForm::Integers
+                          : convertor->hasStableText() ? CellForm::Keys
+                                                       : CellForm::TextChecks;
+    columns.emplace_back(table, static_cast<int>(k), form, rows,
+                         std::move(convertor));
+  }
+  out.tuples.reset(new int[count * n + 1]);
+  int* tuples = out.tuples.get();
+  for (auto& column : columns) column.convertor->beginTransfer();
+  if (valued) out.elements.reset(new int[count + 1]);
+  int* elements = out.elements.get();
+  if (count > 0) {
+    // A column of the wrong kind among these is reported first.
+    for (auto& column : columns)
+      if (column.form == CellForm::Keys) column.at(0);
+    if (direct) columns[n].at(0);
+  }
+  auto removes = [&](std::size_t r) { return remove && remove[r] != 0; };
+
   // One row on its own: every cell read first, then looked up.
-  void convertRow(std::size_t r) {
+  std::vector<std::size_t> cells(n + 1);
+  auto convertRow = [&](std::size_t r) {
     const int row = static_cast<int>(r);
     for (std::size_t k = 0; k < n; ++k) cells[k] = columns[k].at(row);
     if (!removes(r) && !direct) cells[n] = columns[n].at(row);
-    int* tuple = tuples.get() + r * n;
+    int* tuple = tuples + r * n;
     std::uint32_t mask = 0;
     int element = 0;  // a row that removes its tuple has none
     std::size_t k = 0;
     try {
       for (; k < n; ++k)
-        if (!columns[k].elementOf(cells[k], false, pending, tuple[k])) {
+        if (!columns[k].elementOf(cells[k], false, out.pending, tuple[k])) {
           mask |= std::uint32_t(1) << (k < 31 ? k : 31);
           columns[k].waitingRows.push_back(row);
         }
       if (valued && !removes(r))
-        columns[n].elementOf(cells[n], true, pending, element);
+        columns[n].elementOf(cells[n], true, out.pending, element);
     } catch (const TavikException& refused) {
       // A label the set lacks or can't take is reported with its cell.
       const TavikFault::Kind fault = refused.fault().kind;
@@ -282,12 +233,54 @@ struct ConvertedRows {
       throw;
     }
     if (mask != 0) {
-      if (masks.empty()) masks.assign(count, 0u);
-      masks[r] = mask;
+      if (out.masks.empty()) out.masks.assign(count, 0u);
+      out.masks[r] = mask;
     }
     if (valued) elements[r] = element;
+  };
+
+  std::vector<std::size_t> done(n + 1);
+  for (std::size_t first = 0; first < count;) {
+    // The rows every column's batch holds; a value's batch is fetched at
+    // its row, after the dimensions', as a row at a time would.
+    std::size_t end = std::min(count, first + WriteColumn::kRows);
+    for (std::size_t k = 0; k < n; ++k) {
+      const WriteBatch& batch = columns[k].batch;
+      columns[k].at(static_cast<int>(first));
+      end = std::min(end, static_cast<std::size_t>(batch.first + batch.rows));
+    }
+    for (std::size_t r = first; r < end && !direct; ++r) {
+      if (removes(r) || columns[n].batch.holds(static_cast<int>(r))) continue;
+      if (r > first) end = r;
+      if (r == first) columns[n].at(static_cast<int>(r));
+    }
+
+    // Each column goes up to its first cell not known (done); the earliest
+    // such row, or one that removes its tuple, is converted on its own.
+    std::size_t next = first;
+    std::fill(done.begin(), done.end(), first);
+    for (;;) {
+      std::size_t row = end;
+      for (std::size_t k = 0; k < n; ++k) {
+        if (done[k] <= next)
+          done[k] =
+              columns[k].knownElements(next, end, tuples + next * n + k, n);
+        row = std::min(row, done[k]);
+      }
+      if (valued && done[n] <= next)
+        done[n] = remove ? next
+                         : columns[n].knownElements(next, end,
+                                                    elements + next, 1);
+      if (valued) row = std::min(row, done[n]);
+      if (row >= end) break;
+      convertRow(row);
+      next = row + 1;
+    }
+    if (first / kInterruptEvery != end / kInterruptEvery)
+      table.checkInterrupt();
+    first = end;
   }
-};
+}
 
 // The engine's default value of a kind: assigning it removes a tuple.
 void defaultRecord(MultiDimIdentifier::StorageType kind,
@@ -401,10 +394,10 @@ void MultiDimIdentifier::writeRows(R::IWriteTable& table, bool replace) {
             "+1 dimensions, inserted data frame has " + std::to_string(width) +
             " columns",
         TavikFault::shape("width", static_cast<long long>(n) + 1, width));
+  const std::size_t total = rows > 0 ? static_cast<std::size_t>(rows) : 0;
   const int* remove = writeOptions.remove;
-  ConvertedRows converted(table, rows, *this, remove);
-  converted.convert();
-  const std::size_t total = converted.count;
+  ConvertedRows converted;
+  convertRows(table, rows, *this, remove, converted);
 
   // Tuples given twice are found before any label is added. Rows are all
   // written, the engine keeping the last, unless some remove their tuple.
