@@ -12,12 +12,12 @@
 #include "engine/TextConversion.h"
 #include "model/Checkpoint.h"
 #include "model/IValue.h"
+#include "model/IWriteTable.h"
 #include "model/IdentifierSnapshot.h"
 #include "model/MultiDimIdentifier.h"
 #include "model/PendingElements.h"
 #include "model/TupleCalls.h"
 #include "model/TupleIndex.h"
-#include "model/IWriteTable.h"
 #include "model/WriteBatch.h"
 
 namespace Tavik {
@@ -75,9 +75,9 @@ class WriteColumn {
         cell.str = table->keyText(column, static_cast<int>(k));
     }
     tagTavikValueW record;
-    const bool done =
-        value ? convertor->checkTavikValue(cell, pending, record)
-              : convertor->checkTavikIndex(cell, pending, element);
+    const bool done = value
+                          ? convertor->checkTavikValue(cell, pending, record)
+                          : convertor->checkTavikIndex(cell, pending, element);
     if (value) element = record.Int;
     if (k != kNoKey) (done ? known : waiting)[k] = element;
     return done;
@@ -153,7 +153,7 @@ struct ConvertedRows {
     for (std::size_t k = 0; k < n; ++k)
       for (int r : columns[k].waitingRows) {
         int& element = tuples[static_cast<std::size_t>(r) * n + k];
-        element = pending.elementOf(element);
+        element = pending.elements[element];
       }
   }
 
@@ -176,8 +176,8 @@ void convertRows(R::IWriteTable& table, int rows,
   const std::size_t count = static_cast<std::size_t>(rows);
   const MultiDimIdentifier::StorageType kind = identifier.storageType;
   // Values taken from the table as they are written, or elements.
-  const bool direct = kind == MultiDimIdentifier::Double ||
-                      kind == MultiDimIdentifier::Integer;
+  const bool direct =
+      kind == MultiDimIdentifier::Double || kind == MultiDimIdentifier::Integer;
   const bool valued = !direct && kind != MultiDimIdentifier::String;
   std::vector<WriteColumn>& columns = out.columns;
   for (std::size_t k = 0; k <= n; ++k) {
@@ -268,9 +268,9 @@ void convertRows(R::IWriteTable& table, int rows,
         row = std::min(row, done[k]);
       }
       if (valued && done[n] <= next)
-        done[n] = remove ? next
-                         : columns[n].knownElements(next, end,
-                                                    elements + next, 1);
+        done[n] = remove
+                      ? next
+                      : columns[n].knownElements(next, end, elements + next, 1);
       if (valued) row = std::min(row, done[n]);
       if (row >= end) break;
       convertRow(row);
@@ -346,20 +346,19 @@ std::string count(std::size_t n, const char* one, const char* many) {
     message += snapshot.sawOtherValue() ? " now holds another value."
                                         : " may now hold another value.";
   } else if (!snapshot.emptied()) {
-    fault.holds = replace ? TavikFault::HoldsFirstRows
-                          : TavikFault::HoldsOtherValues;
+    fault.holds =
+        replace ? TavikFault::HoldsFirstRows : TavikFault::HoldsOtherValues;
     fault.held = static_cast<long long>(changed);
-    message += replace ? " now holds the first " +
-                             count(changed, "row", "rows") + " of the " +
-                             std::to_string(rows) + " written."
-                       : " now holds other values in some of the tuples "
-                         "written.";
+    message += replace
+                   ? " now holds the first " + count(changed, "row", "rows") +
+                         " of the " + std::to_string(rows) + " written."
+                   : " now holds other values in some of the tuples "
+                     "written.";
   } else {
     fault.holds = TavikFault::HoldsSomePrevious;
     fault.held = static_cast<long long>(snapshot.restored());
     message += " now holds " + count(snapshot.restored(), "value", "values") +
-               " of its " + std::to_string(snapshot.size()) +
-               " previous ones.";
+               " of its " + std::to_string(snapshot.size()) + " previous ones.";
   }
   throw TavikException(message, fault);
 }
@@ -408,18 +407,18 @@ void MultiDimIdentifier::writeRows(R::IWriteTable& table, bool replace) {
       TavikFault fault(TavikFault::Duplicate);
       fault.duplicateRows = index.rowsLike(index.firstRepeat());
       fault.row = fault.duplicateRows.front();
-      throw TavikException(
-          "A tuple is given in more than one row (rows " +
-              std::to_string(fault.duplicateRows[0] + 1) + " and " +
-              std::to_string(fault.duplicateRows[1] + 1) + ")",
-          fault);
+      throw TavikException("A tuple is given in more than one row (rows " +
+                               std::to_string(fault.duplicateRows[0] + 1) +
+                               " and " +
+                               std::to_string(fault.duplicateRows[1] + 1) + ")",
+                           fault);
     }
     superseded.assign(total, 1);
     for (std::size_t r = 0; r < total; ++r)
       if (index.lastOf(r) == static_cast<long>(r)) superseded[r] = 0;
   }
   converted.finish();
-  outcome.added = converted.pending.added();
+  outcome.added = converted.pending.added;
 
   // Per row: 0 a value, 1 the default, 2 removes its tuple. Made, as all
   // that may run out of memory, before the identifier changes.
@@ -512,12 +511,11 @@ void MultiDimIdentifier::countOutcome(bool replace, const TupleIndex& index,
       // Every tuple held before was given, in its own row.
       removed = removals + (keeps ? 0 : defaults);
     else if (snapshot.size() > 0)
-      index.findEach(snapshot.tupleAt(0), snapshot.size(),
-                     [&](std::size_t, long at) {
-                       if (at < 0 || state[at] == 2 ||
-                           (state[at] == 1 && !keeps))
-                         ++removed;
-                     });
+      index.findEach(
+          snapshot.tupleAt(0), snapshot.size(), [&](std::size_t, long at) {
+            if (at < 0 || state[at] == 2 || (state[at] == 1 && !keeps))
+              ++removed;
+          });
     outcome.before = static_cast<long>(snapshot.size());
     outcome.after = cardAfter >= 0 ? cardAfter : values;
     outcome.removed = removed;
@@ -550,14 +548,14 @@ void MultiDimIdentifier::countOutcome(bool replace, const TupleIndex& index,
       TavikFault fault = fresh.failureFault();
       fault.added = outcome.added;
       throw TavikException("The engine refused to remove the tuples of " +
-                               w2a(name) + " given as NA (" +
-                               fresh.failure() + ")",
+                               w2a(name) + " given as NA (" + fresh.failure() +
+                               ")",
                            fault);
     }
     cardAfter = valueCount(*api, handle);
   }
   outcome.before = cardBefore;
-  outcome.after = cardAfter >= 0 ? cardAfter
+  outcome.after = cardAfter >= 0    ? cardAfter
                   : cardBefore >= 0 ? cardBefore - removed + added
                                     : -1;
   outcome.removed = removed;
@@ -589,8 +587,8 @@ void MultiDimIdentifier::loadScalarFrom(IValue& value) {
   if (!held && valueCount(*api, handle) > 0) {
     // The engine kept the default as a value: clearing takes emptying.
     if (removes && !api->IdentifierEmpty(handle))
-      throw TavikException("MultiDimIdentifier::loadScalarFrom::IdentifierEmpty",
-                           api);
+      throw TavikException(
+          "MultiDimIdentifier::loadScalarFrom::IdentifierEmpty", api);
     held = !removes;
   }
   outcome.rows = removes ? 0 : 1;

@@ -33,9 +33,8 @@ class PendingElements {
     return noted.first->second;
   }
 
-  // Adds every label in the order first met, and notes its element. An
-  // engine refusal is thrown with its code and text, naming the labels
-  // added before it.
+  // Adds every label in the order first met, noting its element; a refusal
+  // names the labels added before it.
   void addAll() {
     for (auto& entry : labels) {
       int element = 0;
@@ -47,10 +46,10 @@ class PendingElements {
           TavikFault fault = refusal.fault();
           fault.set = entry.first->name;
           fault.label = entry.second;
-          fault.added = done;
+          fault.added = added;
           throw TavikException(refusal.what(), fault);
         }
-        done.emplace_back(entry.first->name, entry.second);
+        added.emplace_back(entry.first->name, entry.second);
         entry.first->findElement(entry.second, element);
       }
       elements.push_back(element);
@@ -59,11 +58,8 @@ class PendingElements {
     numbers.clear();
   }
 
-  // The element of a label by its number, once addAll has run.
-  int elementOf(int number) const { return elements[number]; }
-
-  // Set and label of every label addAll added, in order.
-  const Labels& added() const { return done; }
+  Labels added;               // set and label of each label added, in order
+  std::vector<int> elements;  // of the labels by number, once added
 
   // An integer the engine can't take (value + 1073741822 not a positive
   // 32-bit int) is a BadLabel fault.
@@ -88,8 +84,6 @@ class PendingElements {
 
   std::vector<std::pair<std::shared_ptr<SetIdentifier>, std::wstring>> labels;
   std::map<std::pair<const SetIdentifier*, std::wstring>, int> numbers;
-  Labels done;
-  std::vector<int> elements;
 };
 
 }  // namespace Tavik

@@ -13,9 +13,9 @@
 namespace Tavik {
 
 struct SetLabelsOutcome {
-  long before = 0;     // labels the set had
-  long after = 0;      // labels it has now
-  long notGiven = 0;   // labels it had that the data lacks; they stay
+  long before = 0;    // labels the set had
+  long after = 0;     // labels it has now
+  long notGiven = 0;  // labels it had that the data lacks; they stay
   std::vector<std::wstring> added;
 };
 
@@ -42,8 +42,7 @@ inline SetLabelsOutcome addLabels(const std::shared_ptr<SetIdentifier>& set,
     }
   }
   pending.addAll();
-  for (const auto& entry : pending.added())
-    outcome.added.push_back(entry.second);
+  for (const auto& entry : pending.added) outcome.added.push_back(entry.second);
   outcome.notGiven = outcome.before - static_cast<long>(found.size());
   outcome.after = static_cast<long>(set->ordinalElements().size());
   return outcome;

@@ -7,11 +7,11 @@
 namespace Tavik {
 
 enum class CellForm : unsigned char {
-  Keys,        // labels as keys (0, 1, ...), one per distinct text
-  Integers,    // numbers the table holds for the whole transfer
+  Keys,      // labels as keys (0, 1, ...), one per distinct text
+  Integers,  // numbers the table holds for the whole transfer
   Doubles,
-  Texts,       // converted for the engine, valid until the next batch
-  TextChecks   // checked as Texts would be converted, and not kept
+  Texts,      // converted for the engine, valid until the next batch
+  TextChecks  // checked as Texts would be converted, and not kept
 };
 
 struct WriteBatch {
