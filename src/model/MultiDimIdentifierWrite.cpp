@@ -145,18 +145,6 @@ class WriteColumn {
 // A tuple of element numbers per row and, for element values, an element:
 // other values are read from the table when written.
 struct ConvertedRows {
-  // Adds the waiting labels and puts their elements in place of their
-  // numbers; element values never wait, their set must have them.
-  void finish() {
-    pending.addAll();
-    const std::size_t n = columns.size() - 1;
-    for (std::size_t k = 0; k < n; ++k)
-      for (int r : columns[k].waitingRows) {
-        int& element = tuples[static_cast<std::size_t>(r) * n + k];
-        element = pending.elements[element];
-      }
-  }
-
   std::vector<WriteColumn> columns;  // the dimensions', then the value's
   std::unique_ptr<int[]> tuples;
   std::unique_ptr<int[]> elements;
@@ -198,12 +186,10 @@ void convertRows(R::IWriteTable& table, int rows,
   for (auto& column : columns) column.convertor->beginTransfer();
   if (valued) out.elements.reset(new int[count + 1]);
   int* elements = out.elements.get();
-  if (count > 0) {
-    // A column of the wrong kind among these is reported first.
-    for (auto& column : columns)
-      if (column.form == CellForm::Keys) column.at(0);
-    if (direct) columns[n].at(0);
-  }
+  // A column of the wrong kind among these is reported first.
+  for (auto& column : columns)
+    if (count > 0 && column.form == CellForm::Keys) column.at(0);
+  if (count > 0 && direct) columns[n].at(0);
   auto removes = [&](std::size_t r) { return remove && remove[r] != 0; };
 
   // One row on its own: every cell read first, then looked up.
@@ -417,7 +403,14 @@ void MultiDimIdentifier::writeRows(R::IWriteTable& table, bool replace) {
     for (std::size_t r = 0; r < total; ++r)
       if (index.lastOf(r) == static_cast<long>(r)) superseded[r] = 0;
   }
-  converted.finish();
+  // The waiting labels are added and their elements take the place of their
+  // numbers; element values never wait, their set must have them.
+  converted.pending.addAll();
+  for (std::size_t k = 0; k < n; ++k)
+    for (int r : converted.columns[k].waitingRows) {
+      int& element = converted.tuples[static_cast<std::size_t>(r) * n + k];
+      element = converted.pending.elements[element];
+    }
   outcome.added = converted.pending.added;
 
   // Per row: 0 a value, 1 the default, 2 removes its tuple. Made, as all
@@ -497,7 +490,6 @@ void MultiDimIdentifier::countOutcome(bool replace, const TupleIndex& index,
   auto counted = [&](std::size_t r) {
     return superseded.empty() || !superseded[r];
   };
-  // Rows by state: values, defaults, removals.
   long states[3] = {0, 0, 0};
   for (std::size_t r = 0; r < state.size(); ++r)
     if (counted(r)) ++states[static_cast<unsigned char>(state[r])];

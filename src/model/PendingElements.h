@@ -1,6 +1,5 @@
-// Labels that a checked write found missing from sets that may grow: added
-// only once every row has been checked, and what was added is kept for the
-// write's report (or its error).
+// Labels a checked write found missing from sets that may grow: added once
+// every row has been checked, and kept for the write's report (or error).
 #ifndef TAVIK4R_MODEL_PENDINGELEMENTS_H
 #define TAVIK4R_MODEL_PENDINGELEMENTS_H
 
@@ -61,8 +60,7 @@ class PendingElements {
   Labels added;               // set and label of each label added, in order
   std::vector<int> elements;  // of the labels by number, once added
 
-  // An integer the engine can't take (value + 1073741822 not a positive
-  // 32-bit int) is a BadLabel fault.
+  // A BadLabel fault for an integer the engine can't take as a label.
   static void checkInteger(const SetIdentifier& set, int value) {
     if (value < 1LL - TAVIK_INTEGER_ELEMENT_OFFSET ||
         value > 2147483647LL - TAVIK_INTEGER_ELEMENT_OFFSET)
