@@ -48,12 +48,7 @@ class LoadedTavikAPI {
     return loader.ValueRetrieveW();
   }
 
-  // After a failed ProjectClose, tells a close the engine refused (still
-  // loaded) from one whose reload of the library failed (not loaded).
-  bool IsLoaded() const { return loader.IsLoaded(); }
-  // The library's path, and why it last failed to load ("" if it never did).
   std::wstring LibraryPath() const { return loader.LibraryPath(); }
-  std::wstring LoadError() const { return loader.LastError(); }
   const TavikLoader& Loader() const { return loader; }
 
   TavikLoader loader;

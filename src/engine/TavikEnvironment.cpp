@@ -45,7 +45,7 @@ bool TavikResources::loadTavikAPI(std::wstring path) {
     // Forgetting a project the engine will not close would leave it open
     // for good; a close that lost the library still closed the project.
     if (projectOpen() && !api->ProjectClose(projectHandle, 0) &&
-        api->IsLoaded())
+        api->loader.IsLoaded())
       return false;
     forgetProject();
     if (!api->Reload(path)) {
@@ -88,10 +88,10 @@ bool TavikResources::closeProject() {
     forgetProject();
     return true;
   }
-  if (api->IsLoaded()) return false;
+  if (api->loader.IsLoaded()) return false;
   // The project closed, then its library could not be loaded again.
   lostLibrary = api->LibraryPath();
-  lostReason = api->LoadError();
+  lostReason = api->loader.LastError();
   forgetProject();
   api.reset();
   return false;

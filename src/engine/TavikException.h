@@ -8,19 +8,30 @@
 
 #include "engine/ITavik.h"
 #include "engine/TavikFault.h"
+#include "engine/TextConversion.h"
 
 namespace Tavik {
 
 // The engine's own account of its last failure, read the one way the
 // package reads it: false when there is no engine or it says nothing.
-bool lastEngineError(const std::shared_ptr<ITavik>& api, int& code,
-                     std::wstring& text);
+inline bool lastEngineError(const std::shared_ptr<ITavik>& api, int& code,
+                            std::wstring& text) {
+  wchar_t buffer[512] = {0};
+  int reported = 0;
+  if (!api || !api->APILastError(&reported, buffer)) return false;
+  // An engine that fills the whole buffer must not make us read past it.
+  buffer[511] = L'\0';
+  code = reported;
+  text = buffer;
+  return true;
+}
 
 class TavikException : public std::runtime_error {
  public:
-  // Message from the engine's last error; context names the failing
-  // operation when the engine has nothing to say.
-  TavikException(std::string context, std::shared_ptr<ITavik> api);
+  // Message from the engine's last error, asked once; context names the
+  // failing operation when the engine has nothing to say.
+  TavikException(const std::string& context, const std::shared_ptr<ITavik>& api)
+      : TavikException(engineFault(api), context) {}
   // A ready message and what is known of the fault; the engine is not asked.
   explicit TavikException(const std::string& message,
                           const TavikFault& fault = TavikFault())
@@ -42,6 +53,19 @@ class TavikException : public std::runtime_error {
   }
 
  private:
+  static TavikFault engineFault(const std::shared_ptr<ITavik>& api) {
+    TavikFault fault(TavikFault::Refused);
+    fault.reported = lastEngineError(api, fault.code, fault.text);
+    return fault;
+  }
+  TavikException(const TavikFault& fault, const std::string& context)
+      : TavikException(fault.reported ? w2a(L"tavikerror " +
+                                            std::to_wstring(fault.code) +
+                                            L": " + fault.text)
+                                      : "[" + context + "]::" +
+                                            w2a(L"unknown tavikerror"),
+                       fault) {}
+
   // Shared, so that copying the exception while it is thrown can't fail.
   std::shared_ptr<const TavikFault> details;
 };

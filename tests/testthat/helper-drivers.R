@@ -4,8 +4,7 @@
 # the checks and the temporary folder of tests/common.
 
 # The binding's sources that compile without R.
-binding_sources <- c("engine/TextConversion.cpp", "engine/TavikException.cpp",
-                     "engine/TavikLoader.cpp", "engine/LibraryFileCheck.cpp")
+binding_sources <- c("engine/TextConversion.cpp", "engine/TavikLoader.cpp")
 
 # The driver of the folder tests/<folder>, built once per test run.
 driver_program <- function(folder, sources = character()) {
