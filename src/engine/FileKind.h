@@ -1,6 +1,5 @@
-// What a path names, asked of the file system without opening it: opening a
-// FIFO blocks until a writer comes, and reading a device may never end, so
-// neither may reach the system's loader or the engine.
+// What a path names, asked without opening it: opening a FIFO blocks until a
+// writer comes and a device may never end, so neither may reach the loader.
 #ifndef TAVIK4R_ENGINE_FILEKIND_H
 #define TAVIK4R_ENGINE_FILEKIND_H
 

@@ -1,6 +1,5 @@
 // The engine library as one object over a loader it owns: one operation per
-// entry point, each fetching its entry point and returning its int result
-// (non-zero success; 0 for a failure and for a missing entry point).
+// entry point, returning its int result (0 also for a missing entry point).
 #ifndef TAVIK4R_ENGINE_LOADEDTAVIKAPI_H
 #define TAVIK4R_ENGINE_LOADEDTAVIKAPI_H
 
@@ -39,9 +38,8 @@ class LoadedTavikAPI {
 #undef TAVIK_RESULT_NEVER
 #undef TAVIK_RESULT_CALL
 
-  // The entry points a transfer calls once per tuple, for a loop that looks
-  // them up once and then makes one indirect call per tuple; null when the
-  // library lacks one. Valid until the library is loaded again.
+  // The entry points a transfer calls per tuple, for a loop that looks them
+  // up once; null when the library lacks one. Valid until it loads again.
   TavikValueNextWFn ValueNextWEntry() { return loader.ValueNextW(); }
   TavikValueAssignWFn ValueAssignWEntry() { return loader.ValueAssignW(); }
   TavikValueRetrieveWFn ValueRetrieveWEntry() {
@@ -49,7 +47,6 @@ class LoadedTavikAPI {
   }
 
   std::wstring LibraryPath() const { return loader.LibraryPath(); }
-  const TavikLoader& Loader() const { return loader; }
 
   TavikLoader loader;
   bool loaded;

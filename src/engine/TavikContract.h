@@ -19,9 +19,8 @@
 
 extern "C" {
 
-// A value travelling to or from the engine. Text is (Length, String): to read,
-// Length is the buffer's capacity in wide characters including the zero; to
-// write, the text's length.
+// A value to or from the engine. Text is (Length, String): Length is the
+// capacity in wide characters with the zero to read, the length to write.
 typedef union tagTavikValueW {
   int Int;
   double Double;

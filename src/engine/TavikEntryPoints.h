@@ -1,12 +1,10 @@
-// The one list of the engine library's entry points: everything that names
-// them is made from it, in the simulated engine and the Windows checks too.
-// X(Accessor, Export, Bytes, Use, Parameters, Arguments):
-//   Accessor, Export  the name in the loader and the API; the exported name
-//   Bytes       4 per argument ("_Export@Bytes" on 32-bit Windows)
-//   Use         CALL, NEVER (known, never called) or RELOAD (the project
-//               close, after which the library is loaded again)
-//   Parameters  every entry point returns an int, non-zero for success
-//   Arguments   the same names, to pass them on
+// The one list of the engine library's entry points, from which everything
+// that names them is made (the simulated engine and Windows checks too).
+// X(Accessor, Export, Bytes, Use, Parameters, Arguments): the API's name, the
+// exported name, 4 bytes an argument ("_Export@Bytes" on 32-bit Windows),
+// CALL, NEVER (known, never called) or RELOAD (the project close, after which
+// the library is loaded again), the parameters (each entry point returns an
+// int, non-zero for success) and the same names, to pass them on.
 #ifndef TAVIK4R_ENGINE_TAVIKENTRYPOINTS_H
 #define TAVIK4R_ENGINE_TAVIKENTRYPOINTS_H
 

@@ -68,16 +68,10 @@ TavikSpace* TavikResources::getSpace() {
   if (space) return space.get();
   // The bare name is only the fallback when nothing was loaded; after a lost
   // library the user must say which library to load.
-  if (!api) {
-    if (!lostLibrary.empty()) return nullptr;
-    api = TavikAPI::getSharedTavikAPI(L"libtavik3.dll");
-    if (!api) {
-      std::cout << "Couldnt load libtavik3.dll" << std::endl;
-      return nullptr;
-    }
-    loadedBy = currentProcessId();
-  }
-  space.reset(new TavikSpace(api));
+  if (api)
+    space.reset(new TavikSpace(api));
+  else if (lostLibrary.empty() && !loadTavikAPI(L"libtavik3.dll"))
+    std::cout << "Couldnt load libtavik3.dll" << std::endl;
   return space.get();
 }
 
@@ -134,8 +128,7 @@ TavikResources& TavikEnvironmentState::getTavikResources() {
 }
 
 long TavikEnvironmentState::forkedFrom() {
-  if (resources == nullptr || !inheritedByFork(resources)) return 0;
-  return resources->loadedBy;
+  return resources && inheritedByFork(resources) ? resources->loadedBy : 0;
 }
 
 // An open project is closed while the engine is intact, leaving it ready for

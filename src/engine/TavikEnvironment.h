@@ -37,7 +37,6 @@ class TavikResources {
   bool releaseEngine();
 
   bool projectOpen() const { return projectHandle != 0; }
-  // Empty while no project is open.
   const std::wstring& openProjectPath() const { return projectPath; }
   void projectOpened(int handle, const std::wstring& path) {
     projectHandle = handle;

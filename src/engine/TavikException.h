@@ -31,7 +31,7 @@ class TavikException : public std::runtime_error {
   // Message from the engine's last error, asked once; context names the
   // failing operation when the engine has nothing to say.
   TavikException(const std::string& context, const std::shared_ptr<ITavik>& api)
-      : TavikException(engineFault(api), context) {}
+      : TavikException(fromEngine(context, api)) {}
   // A ready message and what is known of the fault; the engine is not asked.
   explicit TavikException(const std::string& message,
                           const TavikFault& fault = TavikFault())
@@ -53,18 +53,16 @@ class TavikException : public std::runtime_error {
   }
 
  private:
-  static TavikFault engineFault(const std::shared_ptr<ITavik>& api) {
+  static TavikException fromEngine(const std::string& context,
+                                   const std::shared_ptr<ITavik>& api) {
     TavikFault fault(TavikFault::Refused);
     fault.reported = lastEngineError(api, fault.code, fault.text);
-    return fault;
+    return TavikException(
+        fault.reported ? w2a(L"tavikerror " + std::to_wstring(fault.code) +
+                             L": " + fault.text)
+                       : "[" + context + "]::" + w2a(L"unknown tavikerror"),
+        fault);
   }
-  TavikException(const TavikFault& fault, const std::string& context)
-      : TavikException(fault.reported ? w2a(L"tavikerror " +
-                                            std::to_wstring(fault.code) +
-                                            L": " + fault.text)
-                                      : "[" + context + "]::" +
-                                            w2a(L"unknown tavikerror"),
-                       fault) {}
 
   // Shared, so that copying the exception while it is thrown can't fail.
   std::shared_ptr<const TavikFault> details;

@@ -24,59 +24,9 @@
 
 namespace Tavik {
 
-#ifdef _WIN32
-
-namespace {
-bool startsWith(const std::string& text, const char* prefix) {
-  return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
-}
-
-// Windows opens a device for these names in any folder and with any
-// extension ("C:\\data\\nul.dll" is NUL), and for the \\.\ namespace.
-bool isDeviceName(const std::string& path) {
-  if (startsWith(path, "\\\\.\\") || startsWith(path, "//./") ||
-      startsWith(path, "\\\\?\\GLOBALROOT"))
-    return true;
-  const std::string::size_type slash = path.find_last_of("\\/:");
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  for (char& c : name)
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  name = name.substr(0, name.find('.'));
-  while (!name.empty() && name.back() == ' ') name.pop_back();
-  if (name == "CON" || name == "PRN" || name == "AUX" || name == "NUL" ||
-      name == "CONIN$" || name == "CONOUT$")
-    return true;
-  return name.size() == 4 &&
-         (startsWith(name, "COM") || startsWith(name, "LPT")) &&
-         name[3] >= '1' && name[3] <= '9';
-}
-}  // namespace
-
-FileKind fileKind(const std::string& path) {
-  if (isDeviceName(path)) return FileKind::Device;
-  struct _stat64 info;
-  if (_stat64(path.c_str(), &info) != 0) return FileKind::Missing;
-  if (info.st_mode & _S_IFDIR) return FileKind::Folder;
-  if (info.st_mode & _S_IFREG) return FileKind::Regular;
-  return FileKind::Device;
-}
-
-#else
-
-FileKind fileKind(const std::string& path) {
-  struct stat info;
-  if (stat(path.c_str(), &info) != 0) return FileKind::Missing;
-  if (S_ISDIR(info.st_mode)) return FileKind::Folder;
-  if (S_ISREG(info.st_mode)) return FileKind::Regular;
-  return FileKind::Device;
-}
-
-#endif
-
 namespace {
 
-// Random reads from a library file, with the file's size; bounds are
-// checked in 64 bits, so a header's offsets can't wrap.
+// Reads from a library file, bounds checked in 64 bits so offsets can't wrap.
 class ImageFile {
  public:
   explicit ImageFile(const std::string& path)
@@ -135,8 +85,6 @@ std::uint64_t readUnsigned(const unsigned char* bytes, int count,
   return value;
 }
 
-const std::uint64_t kNoBits = 8;  // SHT_NOBITS: a section with no file bytes
-
 // Where the fields sit in the 32-bit and the 64-bit ELF layout.
 struct ElfLayout {
   int word;  // bytes of an address or offset
@@ -149,8 +97,7 @@ struct ElfLayout {
 const ElfLayout kElf32 = {4, 52, 28, 32, 42, 44, 46, 48, 32, 4, 16, 40, 4, 16, 20};
 const ElfLayout kElf64 = {8, 64, 32, 40, 54, 56, 58, 60, 56, 8, 32, 64, 4, 24, 32};
 
-// Empty when everything the headers describe lies inside the file;
-// otherwise what lies outside it.
+// What the ELF headers place past the end of the file; empty when nothing.
 std::string elfImageProblem(ImageFile& file) {
   unsigned char header[64] = {0};
   if (!file.read(0, header, 16)) return "the ELF header is cut short";
@@ -203,7 +150,7 @@ std::string elfImageProblem(ImageFile& file) {
   for (std::uint64_t i = 0; i < shnum; ++i) {
     if (!file.read(shoff + i * shentsize, section, l.sectionSize))
       return "a section header can't be read";
-    if (field(section, l.shType, 4) == kNoBits) continue;
+    if (field(section, l.shType, 4) == 8) continue;  // SHT_NOBITS: no bytes
     const std::uint64_t offset = field(section, l.shOffset, l.word);
     const std::uint64_t size = field(section, l.shSize, l.word);
     if (!file.holds(offset, size))
@@ -258,13 +205,11 @@ std::string peImageProblem(ImageFile& file) {
   return "";
 }
 
-// Empty when the file may be loaded (a path with nothing there, and on POSIX
-// a bare name, are left to the loader, which searches its own folders);
-// otherwise why the loader must not see it.
+// Why the loader must not see the file, or empty (a missing path, and on
+// POSIX a bare name, are left to the loader, which searches its folders).
 std::string libraryFileProblem(const std::string& path) {
 #ifndef _WIN32
-  // A name without a slash is searched for in the system's library folders,
-  // never in the current one: a file of that name here is not what loads.
+  // A bare name is searched for in the library folders, never the current one.
   if (path.find('/') == std::string::npos) return "";
 #endif
   const FileKind kind = fileKind(path);
@@ -286,15 +231,37 @@ std::string libraryFileProblem(const std::string& path) {
   return "the file is damaged or incomplete: " + problem;
 }
 
-// The last failure of the calls below: the system's code, and the loader's
-// text (POSIX) or explainLoadFailure's sentence (Windows).
+// The last failure of the calls below: the system's code, and its text.
 unsigned long lastCode = 0;
 std::string lastText;
 
 #ifdef _WIN32
 
-// The machine field of a Windows executable's header ("MZ", then "PE\0\0"
-// at the offset kept at 0x3C), or 0 when the file is none or can't be read.
+bool startsWith(const std::string& text, const char* prefix) {
+  return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
+}
+
+// Windows opens a device for these names in any folder and with any
+// extension ("C:\\data\\nul.dll" is NUL), and for the \\.\ namespace.
+bool isDeviceName(const std::string& path) {
+  if (startsWith(path, "\\\\.\\") || startsWith(path, "//./") ||
+      startsWith(path, "\\\\?\\GLOBALROOT"))
+    return true;
+  const std::string::size_type slash = path.find_last_of("\\/:");
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  for (char& c : name)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  name = name.substr(0, name.find('.'));
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  if (name == "CON" || name == "PRN" || name == "AUX" || name == "NUL" ||
+      name == "CONIN$" || name == "CONOUT$")
+    return true;
+  return name.size() == 4 &&
+         (startsWith(name, "COM") || startsWith(name, "LPT")) &&
+         name[3] >= '1' && name[3] <= '9';
+}
+
+// The machine field of a PE file's header, or 0 when it is none or unreadable.
 unsigned peMachine(const std::string& path) {
   ImageFile file(path);
   unsigned char dos[64], pe[6];
@@ -333,9 +300,7 @@ std::string folderOf(const std::string& path) {
                      slash == 0 || path[slash - 1] == ':' ? slash + 1 : slash);
 }
 
-// What a load failure means for the codes users meet: 193, no DLL or one
-// built for another architecture; 126, the library or a DLL it needs is
-// missing. Empty for other codes.
+// What a load failure means, for the codes users meet (193 and 126).
 std::string explainLoadFailure(unsigned long code, const std::string& path) {
   if (code == 193) {  // ERROR_BAD_EXE_FORMAT
     const char* built = machineName(peMachine(path));
@@ -423,12 +388,27 @@ std::string lastLibraryError() {
 
 }  // namespace
 
+FileKind fileKind(const std::string& path) {
+#ifdef _WIN32
+  if (isDeviceName(path)) return FileKind::Device;
+  struct _stat64 info;
+  if (_stat64(path.c_str(), &info) != 0) return FileKind::Missing;
+  if (info.st_mode & _S_IFDIR) return FileKind::Folder;
+  if (info.st_mode & _S_IFREG) return FileKind::Regular;
+#else
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return FileKind::Missing;
+  if (S_ISDIR(info.st_mode)) return FileKind::Folder;
+  if (S_ISREG(info.st_mode)) return FileKind::Regular;
+#endif
+  return FileKind::Device;
+}
+
 bool TavikLoader::Load(std::wstring& path) {
   if (!Unload()) return false;
   libraryPath = path;
   const std::string narrowPath = w2a(libraryPath);
-  // The system's loader copies the name onto its stack: a path longer than
-  // any the system takes must not reach it.
+  // The system's loader copies the name onto its stack, so bound its length.
   if (narrowPath.size() > maxPathLength())
     throw std::length_error("The library path is " +
                             std::to_string(narrowPath.size()) +

@@ -1,5 +1,4 @@
-// Owns one loaded instance of the engine library and resolves its entry
-// points on first use.
+// One loaded instance of the engine library, its entry points resolved on use.
 #ifndef TAVIK4R_ENGINE_TAVIKLOADER_H
 #define TAVIK4R_ENGINE_TAVIKLOADER_H
 

@@ -35,14 +35,12 @@ bool isSurrogate(unsigned long c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 const std::uint64_t kHighBits = 0x8080808080808080ull;
 
-// Where the run of ASCII bytes that starts at s[i] ends, found many bytes
-// at a time, as runs of ASCII are the common case; the last few are read
-// in one group that ends where the text does, so no read goes past it.
+// Where the run of ASCII bytes from s[i] ends, found many bytes at a time;
+// the last few are read as a group ending where the text does, never past it.
 inline std::size_t asciiRunEnd(const unsigned char* s, std::size_t i,
                                std::size_t length) {
 #if defined(__SSE2__)
-  // Sixteen at a time where the processor can: the mask of their high bits
-  // tells where the run ends.
+  // Sixteen at a time: the mask of their high bits tells where the run ends.
   for (; length - i >= 16; i += 16) {
     const int high = _mm_movemask_epi8(
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
@@ -200,15 +198,6 @@ bool isUtf8(const char* bytes, std::size_t length) {
   return true;
 }
 
-bool utf8ToWide(const char* bytes, std::size_t length, std::wstring& out) {
-  // At most one wide character per byte: decoded in place, then trimmed.
-  out.resize(length);
-  std::size_t written = 0;
-  if (!utf8ToWide(bytes, length, &out[0], written)) return false;
-  out.resize(written);
-  return true;
-}
-
 bool wideToUtf8(const wchar_t* text, std::size_t length, char* out,
                 std::size_t& written) {
   char* to = out;
@@ -254,15 +243,6 @@ bool wideToUtf8(const wchar_t* text, std::size_t length, char* out,
     *to++ = static_cast<char>(0x80 | (c & 0x3F));
   }
   written = static_cast<std::size_t>(to - out);
-  return true;
-}
-
-bool wideToUtf8(const wchar_t* text, std::size_t length, std::string& out) {
-  // At most four bytes per wide character (three per UTF-16 unit).
-  out.resize(length * 4);
-  std::size_t written = 0;
-  if (!wideToUtf8(text, length, &out[0], written)) return false;
-  out.resize(written);
   return true;
 }
 

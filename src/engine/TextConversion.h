@@ -10,22 +10,35 @@
 std::wstring a2w(std::string text);
 std::string w2a(std::wstring text);
 
-// Replaces out by the wide form of length bytes of UTF-8; false (out left
-// undefined) when the bytes are not valid UTF-8. The second form writes to
-// room for length wide characters, and tells how many it wrote (no zero).
-bool utf8ToWide(const char* bytes, std::size_t length, std::wstring& out);
+// False when the text is not valid UTF-8 (or, wide, not valid Unicode); the
+// forms that write to out's room need one wide character a byte, four bytes
+// a wide character, and tell how many they wrote (no zero).
 bool utf8ToWide(const char* bytes, std::size_t length, wchar_t* out,
                 std::size_t& written);
-// Whether length bytes are UTF-8, as utf8ToWide would take them.
 bool isUtf8(const char* bytes, std::size_t length);
-// Replaces out by the UTF-8 form of length wide characters; false when the
-// text is not valid Unicode (a lone surrogate, a number past U+10FFFF). The
-// second form writes to room for four bytes a character, as utf8ToWide's.
-bool wideToUtf8(const wchar_t* text, std::size_t length, std::string& out);
 bool wideToUtf8(const wchar_t* text, std::size_t length, char* out,
                 std::size_t& written);
-// The UTF-8 form of a text the engine gave, or a std::runtime_error that
-// says what it was ("A label") is not valid Unicode.
+
+// Converted into out sized for the most the text can take, then trimmed.
+inline bool utf8ToWide(const char* bytes, std::size_t length,
+                       std::wstring& out) {
+  out.resize(length);
+  std::size_t written = 0;
+  if (!utf8ToWide(bytes, length, &out[0], written)) return false;
+  out.resize(written);
+  return true;
+}
+
+inline bool wideToUtf8(const wchar_t* text, std::size_t length,
+                       std::string& out) {
+  out.resize(length * 4);
+  std::size_t written = 0;
+  if (!wideToUtf8(text, length, &out[0], written)) return false;
+  out.resize(written);
+  return true;
+}
+
+// Or a std::runtime_error saying what ("A label") is not valid Unicode.
 std::string engineTextToUtf8(const wchar_t* text, std::size_t length,
                              const char* what);
 inline std::string engineTextToUtf8(const std::wstring& text,

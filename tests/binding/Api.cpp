@@ -17,7 +17,7 @@ std::shared_ptr<ITavik> engineApi() {
 }
 
 const Tavik::TavikLoader& loaderOf(const std::shared_ptr<ITavik>& api) {
-  return dynamic_cast<LoadedTavikAPI&>(*api).Loader();
+  return dynamic_cast<LoadedTavikAPI&>(*api).loader;
 }
 
 // The project handle, 0 when the open failed.
