@@ -21,9 +21,8 @@ class LoadedTavikAPI {
     return loaded;
   }
 
-  // In the order of the entry list; virtual, so that checks of the binding
-  // can script the engine's answers. The project close loads the library
-  // again, unless the engine refused it.
+  // Virtual, so that checks of the binding can script the engine's answers;
+  // the project close loads the library again unless the engine refused it.
 #define TAVIK_RESULT_CALL(result) result
 #define TAVIK_RESULT_NEVER(result) result
 #define TAVIK_RESULT_RELOAD(result) (result) && loader.Reload() ? 1 : 0

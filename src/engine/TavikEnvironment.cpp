@@ -4,8 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-// The one include up into the model: the state owns the space, so that it
-// goes with the engine it was made over.
+// Up into the model: the space goes with the engine it was made over.
 #include "model/TavikSpace.h"
 
 #ifdef _WIN32

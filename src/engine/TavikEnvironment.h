@@ -64,11 +64,9 @@ class TavikResources {
 };
 
 struct TavikEnvironmentState {
-  // Throws std::runtime_error in a process forked after the engine was
-  // loaded: the engine's threads and open files do not survive a fork.
+  // Throws std::runtime_error in a process forked after the engine loaded.
   static TavikResources& getTavikResources();
-  // The process that loaded the engine when this one is a fork of it;
-  // 0 otherwise. Never throws.
+  // The process that loaded the engine if this is a fork of it, else 0.
   static long forkedFrom();
   // For the package's unload only.
   static void releaseTavikResources();

@@ -12,8 +12,7 @@
 
 namespace Tavik {
 
-// The engine's own account of its last failure, read the one way the
-// package reads it: false when there is no engine or it says nothing.
+// The engine's own account of its last failure; false when it has none.
 inline bool lastEngineError(const std::shared_ptr<ITavik>& api, int& code,
                             std::wstring& text) {
   wchar_t buffer[512] = {0};

@@ -18,8 +18,7 @@ struct TavikFault {
     Text,        // a text that can't be converted: row, column, problem
     Identifier,  // the engine does not know the identifier
     Error,       // any other failure: text holds its description
-    BadLabel,    // a label the engine can't take into its set: set, label,
-                 // reason, row and column
+    BadLabel,    // a label its set can't take: set, label, reason, row, column
     Duplicate,   // a tuple given in more than one row: duplicateRows
   };
 
