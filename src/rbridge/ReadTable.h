@@ -30,7 +30,7 @@ class ReadTable : public Tavik::IReadTable {
     for (std::size_t i = 0; i < columnNames.size(); ++i) {
       // Column names go to R as UTF-8, whatever the locale can hold.
       names.push_back(engineTextToUtf8(columnNames[i], "A column name"));
-      collectors.push_back(ColumnCollector::make(types[i], names.back()));
+      collectors.push_back(makeCollector(types[i], names.back()));
     }
     levels.clear();
   }

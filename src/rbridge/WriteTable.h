@@ -173,14 +173,10 @@ class WriteTable : public IWriteTable {
     if (made) return *made;
     SEXP cells = columnAt(frame, column);
     const Tavik::ValueType type = types[static_cast<std::size_t>(column)];
-    if (type == Tavik::ValueType::String) {
+    if (type == Tavik::ValueType::String)
       made = makeTextSource(frame, column, cells);
-    } else if (type == Tavik::ValueType::Double ||
-               type == Tavik::ValueType::Integer) {
+    else
       made.reset(new NumberSource(cells, type == Tavik::ValueType::Integer));
-    } else {
-      throw std::runtime_error("setupColumns: unexpected type");
-    }
     return *made;
   }
 
