@@ -23,7 +23,6 @@
 #include "model/IdentifierDescription.h"
 #include "model/SetLabels.h"
 #include "model/TavikSpace.h"
-#include "rbridge/ColumnCollector.h"
 #include "rbridge/ProgressBar.h"
 #include "rbridge/RConversions.h"
 #include "rbridge/ReadTable.h"

@@ -1,5 +1,4 @@
-// Conversions by R functions, with the package's own messages and condition
-// classes whatever Rcpp is installed.
+// Conversions by R functions, with messages whatever Rcpp is installed.
 #ifndef TAVIK4R_RBRIDGE_RCONVERSIONS_H
 #define TAVIK4R_RBRIDGE_RCONVERSIONS_H
 
@@ -12,9 +11,8 @@
 
 namespace R {
 
-// function(x) in the global environment. An R error becomes eval_error with
-// R's message, or when converting not_compatible with the function's name;
-// an interrupt is resumed after the unwinding.
+// function(x) in the global environment: an R error becomes eval_error, or
+// when converting not_compatible; an interrupt is resumed after unwinding.
 inline SEXP callInGlobalEnv(const char* function, SEXP x,
                             bool converting = false) {
   std::string message;
@@ -50,8 +48,7 @@ inline Rcpp::DataFrame asDataFrame(SEXP x) {
   const auto isDataFrame = [](SEXP y) {
     return TYPEOF(y) == VECSXP && Rf_inherits(y, "data.frame");
   };
-  // as.list runs first for anything that is not a list, so its failure is
-  // the one reported.
+  // as.list first for a non-list, so its failure is the one reported.
   if (TYPEOF(x) != VECSXP) callInGlobalEnv("as.list", x, true);
   if (isDataFrame(x)) return Rcpp::DataFrame(x);
   Rcpp::RObject frame(callInGlobalEnv("as.data.frame", x, true));
@@ -63,8 +60,7 @@ inline Rcpp::DataFrame asDataFrame(SEXP x) {
 
 // Rows of a data-frame column: its length as a list.
 inline R_xlen_t rowsOf(SEXP column) {
-  // Vectors, classed ones too, have as many list elements as cells, which
-  // as.list would make one R object each to count.
+  // A vector's length, where as.list would make an R object per cell.
   if (Rf_isVector(column) || column == R_NilValue) return Rf_xlength(column);
   return Rf_xlength(callInGlobalEnv("as.list", column, true));
 }
