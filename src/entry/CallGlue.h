@@ -70,8 +70,7 @@ SEXP routine(bool seeded, Command command) {
 // A failure as a "tavik_fault" list for the R functions to word.
 SEXP faultRecord(const std::exception& failure, const std::wstring& identifier);
 
-// body on the decoded name, C++ exceptions returned as records; R's own
-// jumps pass as is.
+// body on the decoded name: C++ exceptions as records, R's jumps as is.
 template <typename Body>
 SEXP returningFaults(SEXP nameSEXP, Body body) {
   std::wstring name;

@@ -73,8 +73,7 @@ void ProgressBar::end(bool whole) {
   if (bar == R_NilValue) return;
   // A failed transfer leaves the bar as drawn (shown negative).
   shown = whole ? std::max(shown, barTotal) : -1;
-  // Apart from the caller's handlers (an error may be on its way); an error
-  // of cli's is dropped.
+  // Apart from the caller's handlers; an error of cli's is dropped.
   R_ToplevelExec(
       [](void* self) {
         R_tryCatchError(
@@ -96,8 +95,7 @@ void DataTable::checkInterrupt() {
   guardRVoid([] { R_CheckUserInterrupt(); });
 }
 
-// Always due before the bar is made (show() looks at the clock), then when
-// cli's timer sets cli__should_tick.
+// Due before the bar is made (show() checks the clock), then on cli's tick.
 const volatile int* DataTable::progressDue() {
   const ProgressBar* progress = ProgressBar::active;
   if (progress == nullptr) return Tavik::IDataTable::progressDue();

@@ -1,6 +1,5 @@
-// Calls into R that may raise an R error, whose jump would skip the C++
-// destructors above: guardR unwinds them as a C++ exception, and R resumes
-// the jump once the entry point returns.
+// An R error's jump would skip C++ destructors: under guardR it unwinds
+// them as a C++ exception, and R resumes it once the entry point returns.
 #ifndef TAVIK4R_RBRIDGE_RGUARD_H
 #define TAVIK4R_RBRIDGE_RGUARD_H
 

@@ -1,7 +1,5 @@
-// Collects an identifier's rows and hands them to R as a data frame. A
-// collector per kind of R vector takes a batch's cells straight into its
-// vector (made at its final size when the row count is known, else grown in
-// large steps).
+// Collects an identifier's rows, a collector per kind of R vector, and
+// hands them to R as a data frame.
 #ifndef TAVIK4R_RBRIDGE_READTABLE_H
 #define TAVIK4R_RBRIDGE_READTABLE_H
 

@@ -128,16 +128,11 @@ class StringSource : public TextSource {
 
   const wchar_t* keyText(int key) override {
     const std::size_t k = static_cast<std::size_t>(key);
-    if (keyTexts[k] == nullptr) {
-      if (keyStrings[k] == NA_STRING) {
-        keyTexts[k] = kMissingText;
-      } else {
-        if (const char* problem = decode(keyStrings[k], wide))
-          refuse(keyRows[k], problem);
-        keyTexts[k] = keep(wide);
-      }
-    }
-    return keyTexts[k];
+    if (keyTexts[k] != nullptr) return keyTexts[k];
+    if (keyStrings[k] == NA_STRING) return keyTexts[k] = kMissingText;
+    if (const char* problem = decode(keyStrings[k], wide))
+      refuse(keyRows[k], problem);
+    return keyTexts[k] = keep(wide);
   }
 
  private:

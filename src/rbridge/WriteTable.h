@@ -96,8 +96,7 @@ class WriteTable : public IWriteTable {
   void setupColumns(const std::vector<std::wstring>& names,
                     const std::vector<Tavik::ValueType>& kinds) override {
     types = kinds;
-    sources.clear();
-    sources.resize(types.size());
+    sources = std::vector<std::unique_ptr<CellSource>>(kinds.size());
   }
 
   int columnSize() const override {
@@ -107,16 +106,13 @@ class WriteTable : public IWriteTable {
     const int width = static_cast<int>(Rf_xlength(frame));
     for (int k = 1; k < width; ++k) {
       const R_xlen_t other = rowsOf(columnAt(frame, k));
-      if (other != rows) {
-        Tavik::TavikFault fault =
-            Tavik::TavikFault::shape("lengths", rows, other);
-        fault.column = k;
+      if (other != rows)
         throw Tavik::TavikException(
             "The data frame's columns differ in length: column 1 has " +
                 std::to_string(rows) + " rows, column " +
                 std::to_string(k + 1) + " has " + std::to_string(other),
-            fault);
-      }
+            Tavik::TavikFault::shape("lengths", rows, other))
+            .at(-1, k);
     }
     if (rows > INT_MAX)
       throw Tavik::TavikException(
