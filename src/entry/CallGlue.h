@@ -1,5 +1,4 @@
-// How the .Call routines take their arguments (with the same texts and
-// condition class whatever Rcpp is installed) and give back failures.
+// The .Call routines' arguments (same texts whatever Rcpp) and failures.
 #ifndef TAVIK4R_ENTRY_CALLGLUE_H
 #define TAVIK4R_ENTRY_CALLGLUE_H
 
@@ -14,8 +13,7 @@
 #include "engine/TextConversion.h"
 #include "rbridge/RGuard.h"
 
-// A single string (or string element) through the native encoding, so that
-// labels and paths in UTF-8 or Latin-1 reach the engine as what they are.
+// A string (or string element) through the native encoding, as R marks it.
 inline std::wstring wstringArgument(SEXP x) {
   if (TYPEOF(x) != CHARSXP) {
     if (!Rf_isString(x)) throw Rcpp::not_compatible("expecting a string");
@@ -58,9 +56,8 @@ inline int intArgument(SEXP x) {
   return value;
 }
 
-// A command as a .Call routine: exceptions become R conditions of their
-// type. Only the entry points enter Rcpp's random-number scope, which makes
-// .Random.seed (packages such as future take that for a random draw).
+// Exceptions become R conditions. Only the entry points are seeded: the
+// scope makes .Random.seed, which packages such as future take for a draw.
 template <typename Command>
 SEXP routine(bool seeded, Command command) {
   BEGIN_RCPP
@@ -70,12 +67,10 @@ SEXP routine(bool seeded, Command command) {
   END_RCPP
 }
 
-// A failure as a "tavik_fault" list for the R functions to word: its fault,
-// or kind "error" with its text (problem "memory" for failed allocations).
+// A failure as a "tavik_fault" list for the R functions to word.
 SEXP faultRecord(const std::exception& failure, const std::wstring& identifier);
 
-// body on the decoded name, with every C++ exception returned as a record:
-// the R functions meet one channel of failures. R's own jumps pass as is.
+// body on the decoded name: C++ exceptions as records, R's jumps as is.
 template <typename Body>
 SEXP returningFaults(SEXP nameSEXP, Body body) {
   std::wstring name;

@@ -28,8 +28,7 @@ static_assert(std::size(kKindNames) == TavikFault::Duplicate + 1u);
 static_assert(std::size(kHoldsNames) ==
               TavikFault::HoldsMaybeAnotherValue + 1u);
 
-// A field made before R is called: texts with the missing ones marked, or
-// numbers of an R type (NA_REAL for its NA).
+// A field made before R is called: texts, or numbers of an R type.
 struct Field {
   const char* name;
   SEXPTYPE type;
@@ -102,8 +101,7 @@ SEXP record(const std::vector<Field>& fields) {
 
 }  // namespace
 
-// Every record has the same fields; a failure of no known kind gives its
-// description as its text.
+// Every record has the same fields.
 SEXP faultRecord(const std::exception& failure,
                  const std::wstring& identifier) {
   TavikFault other(TavikFault::Error);

@@ -1,6 +1,5 @@
-// The .Call routines. The entry points raise failures as R conditions; the
-// routines behind the R functions that name an identifier or a set return
-// them as records. The engine's own failures to load or open are false.
+// The .Call routines: entry points raise failures, the R functions' routines
+// return them as records, and the engine's refusals are false.
 #include <Rcpp.h>
 
 #include <algorithm>
@@ -24,7 +23,6 @@
 #include "model/IdentifierDescription.h"
 #include "model/SetLabels.h"
 #include "model/TavikSpace.h"
-#include "rbridge/ColumnCollector.h"
 #include "rbridge/ProgressBar.h"
 #include "rbridge/RConversions.h"
 #include "rbridge/ReadTable.h"
@@ -36,8 +34,7 @@ Tavik::TavikResources& resources() {
   return Tavik::TavikEnvironmentState::getTavikResources();
 }
 
-// A path too long for the system's loader and file functions would crash
-// the process: refused before any state changes.
+// A path too long for the loader would crash it: refused before any change.
 void checkPath(const std::wstring& path, const char* what) {
   if (path.size() > Tavik::maxPathLength())
     throw std::length_error(std::string("The ") + what + " path is " +
@@ -50,8 +47,7 @@ void checkPath(const std::wstring& path, const char* what) {
 bool loadTavik(const std::wstring& libraryPath) {
   checkPath(libraryPath, "library");
   if (resources().loadTavikAPI(libraryPath)) return true;
-  // Narrow text only: a wide write would turn C's stdout wide, after which
-  // R's own output would be dropped.
+  // Narrow text only: a wide write would silence R's own output.
   std::cout << "Couldn't load TAVIK library in " + w2a(libraryPath)
             << std::endl;
   return false;
@@ -66,8 +62,7 @@ bool openProject(std::wstring projectPath) {
   }
   // Opening over an open project would leave it open and its sets cached.
   if (state.projectOpen() && !state.closeProject()) return false;
-  // A device would hang the engine; folders and paths the locale can't
-  // spell are the engine's to judge.
+  // A device would hang the engine; the engine judges what fileKind can't.
   try {
     if (Tavik::fileKind(w2a(projectPath)) == Tavik::FileKind::Device)
       return false;
@@ -92,8 +87,7 @@ Rcpp::String pathString(const std::wstring& path) {
   return Rcpp::String(bytes, CE_UTF8);
 }
 
-// The R side of a scalar transfer: the value read (through a collector) or
-// the one to write (through a write table over the source).
+// The R side of a scalar transfer: the value read or the one to write.
 class Scalar : public Tavik::IValue {
  public:
   // source, the data to write, is kept alive by the caller.
@@ -102,7 +96,7 @@ class Scalar : public Tavik::IValue {
   void setupValueType(const Tavik::ValueType& given) override { type = given; }
 
   void addValue(const Tavik::CellBatch& cell) override {
-    read = R::ColumnCollector::make(type, "Value");
+    read = R::makeCollector(type, "Value");
     read->append(cell);
   }
 
@@ -168,8 +162,7 @@ SEXP getData(const std::wstring& name, Tavik::LabelForm labels) {
   return table.createDataFrame();
 }
 
-// Replaces the identifier's data, or only assigns the frame's rows;
-// unknownElementMode 1 adds labels missing from a domain set.
+// Replaces the identifier's data or assigns rows; mode 1 adds missing labels.
 Tavik::WriteOutcome writeData(SEXP dataFrame, const std::wstring& name,
                               int unknownElementMode, bool replace,
                               const Tavik::WriteOptions& options) {
@@ -196,14 +189,12 @@ Tavik::WriteOutcome writeData(SEXP dataFrame, const std::wstring& name,
     else
       identifier->updateFrom(table);
   } catch (...) {
-    // Labels a failed write added stay in the engine, which also adds them
-    // to the sets a set is a subset of: the cache no longer tells them all.
+    // Labels a failed write added stay, in supersets too: the cache is stale.
     for (auto& set : identifier->domain) added += set->labelsAdded();
     if (added != 0) resources().dropSets();
     throw;
   }
-  // Sets that may have gained labels are read afresh; the project is open,
-  // so they give their engine handles back.
+  // Sets that may have gained labels are read afresh.
   resources().dropSets();
   return identifier->outcome;
 }
@@ -221,8 +212,7 @@ Rcpp::CharacterVector utf8Strings(const std::vector<std::wstring>& texts,
   return strings;
 }
 
-// Labels as R gives them: integers for a set of integers, else texts in
-// whatever encoding R marks.
+// Integers for a set of integers, else texts in whatever encoding R marks.
 Tavik::SetLabelsOutcome addFrom(
     const std::shared_ptr<Tavik::SetIdentifier>& set, SEXP labels) {
   if (set->elementType == Tavik::SetIdentifier::Integer) {
@@ -305,8 +295,7 @@ extern "C" SEXP tavik4r_Session() {
   END_RCPP
 }
 
-// Releases the engine library and any open project: what was released, and
-// whether the engine closed the project first.
+// Releases the library and any project: what went, and whether it closed.
 extern "C" SEXP tavik4r_Unload() {
   BEGIN_RCPP
   const std::wstring library = loadedLibrary();
@@ -320,8 +309,7 @@ extern "C" SEXP tavik4r_Unload() {
   END_RCPP
 }
 
-// The process that loaded the engine when this one is a fork of it, or 0:
-// the engine state may not be touched in a fork.
+// The process that loaded the engine when this is a fork of it, or 0.
 extern "C" SEXP tavik4r_ForkedFrom() {
   return routine(false, [] {
     return static_cast<double>(Tavik::TavikEnvironmentState::forkedFrom());
@@ -460,9 +448,8 @@ extern "C" SEXP tavik4r_ReadSet(SEXP nameSEXP) {
   END_RCPP
 }
 
-// options: list(last = a repeated tuple takes its last row's value, remove =
-// NULL or TRUE per row that removes its tuple). Returns the counts (NA where
-// the engine can't tell) and the labels the write added.
+// options: list(last = a repeated tuple keeps its last row, remove = NULL or
+// TRUE per row to remove). Returns the counts and the labels added.
 extern "C" SEXP tavik4r_WriteData(SEXP dataFrame, SEXP nameSEXP, SEXP mode,
                                   SEXP replaceSEXP, SEXP optionsSEXP) {
   BEGIN_RCPP
@@ -535,13 +522,11 @@ extern "C" SEXP tavik4r_AddLabels(SEXP nameSEXP, SEXP labels) {
   END_RCPP
 }
 
-// The least and greatest code (NA when all are NA) and whether any is NA,
-// in one pass where min(), max() and anyNA() take three.
+// min(), max() (NA when all are NA) and anyNA() of codes in one pass.
 extern "C" SEXP tavik4r_CodeSpan(SEXP codes) {
   const int* code = INTEGER(codes);
   const R_xlen_t n = XLENGTH(codes);
-  // NA is INT_MIN: it never raises high, and counts as INT_MAX for low.
-  // Four lanes, as one would wait on each step of the last.
+  // NA is INT_MIN; four lanes, as one would wait on each step of the last.
   int lows[4] = {INT_MAX, INT_MAX, INT_MAX, INT_MAX};
   int highs[4] = {INT_MIN, INT_MIN, INT_MIN, INT_MIN};
   int nas[4] = {0, 0, 0, 0};

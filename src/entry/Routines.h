@@ -1,5 +1,4 @@
-// The .Call routines: with R_init_tavik4r all that the library, built with
-// hidden visibility, exports, so none of its C++ leaks into the process.
+// The .Call routines: with R_init_tavik4r, all the hidden library exports.
 #ifndef TAVIK4R_ENTRY_ROUTINES_H
 #define TAVIK4R_ENTRY_ROUTINES_H
 

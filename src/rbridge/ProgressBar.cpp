@@ -25,8 +25,7 @@ const volatile int always = 1;
 
 void ProgressBar::show(double done, double total) {
   if (bar == R_NilValue) {
-    // Made when due, so a short transfer never calls into R for one (cli's
-    // C bars take show_after as a point in time, not a delay).
+    // Made when due (cli's C bars take show_after as a time, not a delay).
     if (showAfter < 0) showAfter = showAfterOption();
     const std::chrono::duration<double> elapsed =
         std::chrono::steady_clock::now() - start;
@@ -61,8 +60,7 @@ void ProgressBar::show(double done, double total) {
   }
   shown = done;
   guardRVoid([&] {
-    // A write learns its whole count late; cli's C API can't set a total,
-    // so its field is set as cli's R functions do.
+    // A write learns its count late; cli's C API can't set a total.
     if (total != barTotal && total >= 0 && TYPEOF(bar) == ENVSXP) {
       Rf_defineVar(Rf_install("total"), Rf_ScalarReal(total), bar);
       barTotal = total;
@@ -75,8 +73,7 @@ void ProgressBar::end(bool whole) {
   if (bar == R_NilValue) return;
   // A failed transfer leaves the bar as drawn (shown negative).
   shown = whole ? std::max(shown, barTotal) : -1;
-  // Apart from the caller's handlers, which may have an R error or an
-  // interrupt on its way: an error of cli's (a half-drawn bar) is dropped.
+  // Apart from the caller's handlers; an error of cli's is dropped.
   R_ToplevelExec(
       [](void* self) {
         R_tryCatchError(
@@ -93,14 +90,12 @@ void ProgressBar::end(bool whole) {
   bar = R_NilValue;
 }
 
-// Lets the user stop a long transfer. A time limit set with setTimeLimit()
-// is raised as the error it is, an interrupt as an interrupt.
+// A time limit is raised as the error it is, an interrupt as an interrupt.
 void DataTable::checkInterrupt() {
   guardRVoid([] { R_CheckUserInterrupt(); });
 }
 
-// Always due before the bar is made (show() looks at the clock), then when
-// cli's thread sets the flag cli_progress_bar() pointed cli__should_tick at.
+// Due before the bar is made (show() checks the clock), then on cli's tick.
 const volatile int* DataTable::progressDue() {
   const ProgressBar* progress = ProgressBar::active;
   if (progress == nullptr) return Tavik::IDataTable::progressDue();

@@ -1,6 +1,5 @@
-// The cli progress bar of one read or write, open for the whole transfer,
-// where its tables (DataTable) find it. Nothing of cli runs before
-// `cli.progress_show_after` seconds; then cli's timer says when to update.
+// The cli progress bar of one transfer, where its tables find it. Nothing
+// of cli runs before `cli.progress_show_after` seconds.
 #ifndef TAVIK4R_RBRIDGE_PROGRESSBAR_H
 #define TAVIK4R_RBRIDGE_PROGRESSBAR_H
 
@@ -28,8 +27,7 @@ class ProgressBar {
 
   // `done` of `total` rows (negative: not known); makes the bar when due.
   void show(double done, double total);
-  // Shows the whole count and ends the bar, while the transfer's result is
-  // protected (cli allocates); a failed transfer's bar ends unfinished.
+  // Ends the bar whole, while the result is protected (cli allocates).
   void finish() { end(true); }
 
  private:

@@ -1,7 +1,5 @@
-// Calls into R that may raise an R error (a failed allocation, a warning
-// made an error, an interrupt), whose jump would skip the destructors of the
-// C++ frames above. Under guardR it unwinds them as a C++ exception, and R
-// resumes it once the entry point returns.
+// An R error's jump would skip C++ destructors: under guardR it unwinds
+// them as a C++ exception, and R resumes it once the entry point returns.
 #ifndef TAVIK4R_RBRIDGE_RGUARD_H
 #define TAVIK4R_RBRIDGE_RGUARD_H
 

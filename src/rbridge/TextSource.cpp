@@ -1,5 +1,4 @@
-// Text columns read for a write: R strings turned into the engine's wide
-// text as R declares their encoding; an error names a cell that can't be.
+// Text columns for a write: R strings to wide text by their encoding.
 #include <algorithm>
 #include <cstring>
 #include <deque>
@@ -102,8 +101,7 @@ class TextSource : public CellSource {
   std::deque<std::wstring> kept;
 };
 
-// A character column: labels as keys (one per distinct R string), values
-// converted a batch at a time into one buffer (mostly distinct, used once).
+// A character column: a key per distinct R string, texts a batch at a time.
 class StringSource : public TextSource {
  public:
   // column: the column, or what as.character made of it.
@@ -130,16 +128,11 @@ class StringSource : public TextSource {
 
   const wchar_t* keyText(int key) override {
     const std::size_t k = static_cast<std::size_t>(key);
-    if (keyTexts[k] == nullptr) {
-      if (keyStrings[k] == NA_STRING) {
-        keyTexts[k] = kMissingText;
-      } else {
-        if (const char* problem = decode(keyStrings[k], wide))
-          refuse(keyRows[k], problem);
-        keyTexts[k] = keep(wide);
-      }
-    }
-    return keyTexts[k];
+    if (keyTexts[k] != nullptr) return keyTexts[k];
+    if (keyStrings[k] == NA_STRING) return keyTexts[k] = kMissingText;
+    if (const char* problem = decode(keyStrings[k], wide))
+      refuse(keyRows[k], problem);
+    return keyTexts[k] = keep(wide);
   }
 
  private:
@@ -263,8 +256,7 @@ class StringSource : public TextSource {
 
   Rcpp::RObject readable;
   const SEXP* strings = nullptr;
-  // Keys: each distinct R string, the row it is first met in, its text once
-  // made, and the key of each R string.
+  // Each key's R string, first row and text (once made); keys by string.
   std::vector<int> keys;
   std::vector<SEXP> keyStrings;
   std::vector<R_xlen_t> keyRows;
@@ -278,8 +270,7 @@ class StringSource : public TextSource {
   SEXP lastChecked = nullptr;
 };
 
-// A factor column: its codes are the keys (a missing code has a key of its
-// own), and each level is converted once, when a row first uses it.
+// A factor column: its codes are the keys, each level converted once.
 class FactorSource : public TextSource {
  public:
   FactorSource(SEXP frame, int index, SEXP factor)
@@ -341,15 +332,13 @@ class FactorSource : public TextSource {
   }
 
  private:
-  // The code less one; a missing code has the key after the last level's
-  // (NA less one wraps round to above every level).
+  // The code less one; NA less one wraps round to the key after the last.
   static unsigned int keyOf(int code, unsigned int last) {
     const unsigned int key = static_cast<unsigned int>(code) - 1u;
     return key < last ? key : last;
   }
 
-  // The text of a key, converted when first asked for; null, with problem
-  // set, when it can't be.
+  // The text of a key, converted when first asked; null and problem if not.
   const wchar_t* textOf(unsigned int key, const char*& problem) {
     if (keyTexts[key] == nullptr) {
       problem = decode(levelStrings[key], wide);

@@ -1,6 +1,5 @@
-// Supplies the rows of an R data frame, column by column in position order,
-// each column read by a source of its own: one class per kind of R vector,
-// each giving its cells in the form the write asks for (Tavik::CellForm).
+// Supplies the rows of an R data frame, each column through a source per
+// kind of R vector that gives its cells in the form the write asks for.
 #ifndef TAVIK4R_RBRIDGE_WRITETABLE_H
 #define TAVIK4R_RBRIDGE_WRITETABLE_H
 
@@ -43,8 +42,7 @@ class CellSource {
   R_xlen_t cells = 0;
 };
 
-// A numeric, logical, complex or raw column read as the engine's doubles
-// or integers: coerced once, then every row as it is.
+// A numeric, logical, complex or raw column, coerced once to the engine's.
 class NumberSource : public CellSource {
  public:
   // Fails as not compatible unless column is of a type R coerces.
@@ -55,8 +53,7 @@ class NumberSource : public CellSource {
         type != CPLXSXP && type != RAWSXP)
       throw Rcpp::not_compatible("not compatible with requested type");
     const int wanted = integers ? INTSXP : REALSXP;
-    // R's coercion may warn (and a warning may be an error), and a compact
-    // vector makes its cells on first access: both may raise.
+    // Coercion may warn (an error under warn = 2), ALTREP may allocate.
     readable = guardR([&] {
       SEXP made =
           PROTECT(type == wanted ? column : Rf_coerceVector(column, wanted));
@@ -82,14 +79,12 @@ class NumberSource : public CellSource {
 
  private:
   const Tavik::CellForm given;
-  // The column as the engine's numbers, kept for the transfer.
   Rcpp::RObject readable;
   const int* ints = nullptr;
   const double* doubles = nullptr;
 };
 
-// The source of a text column: a plain factor by its codes, anything else
-// by its strings (as.character's); the frame must outlive the source.
+// A plain factor by its codes, else as.character's strings.
 std::unique_ptr<CellSource> makeTextSource(SEXP frame, int index, SEXP column);
 
 class WriteTable : public IWriteTable {
@@ -97,33 +92,27 @@ class WriteTable : public IWriteTable {
   // frame must outlive the table.
   explicit WriteTable(Rcpp::DataFrame& frame) : frame(frame) {}
 
-  // Keeps the columns' kinds; a column's source is made when it is first
-  // read, so a frame of the wrong width or length is reported as such.
+  // Sources are made when first read: a wrong width or length is reported.
   void setupColumns(const std::vector<std::wstring>& names,
                     const std::vector<Tavik::ValueType>& kinds) override {
     types = kinds;
-    sources.clear();
-    sources.resize(types.size());
+    sources = std::vector<std::unique_ptr<CellSource>>(kinds.size());
   }
 
   int columnSize() const override {
     if (types.empty()) return -1;
     const R_xlen_t rows = rowsOf(columnAt(frame, 0));
-    // A frame put together by hand may have columns of other lengths; rows
-    // beyond the first column's would be dropped without a word.
+    // A hand-made frame may have columns of other lengths.
     const int width = static_cast<int>(Rf_xlength(frame));
     for (int k = 1; k < width; ++k) {
       const R_xlen_t other = rowsOf(columnAt(frame, k));
-      if (other != rows) {
-        Tavik::TavikFault fault =
-            Tavik::TavikFault::shape("lengths", rows, other);
-        fault.column = k;
+      if (other != rows)
         throw Tavik::TavikException(
             "The data frame's columns differ in length: column 1 has " +
                 std::to_string(rows) + " rows, column " +
                 std::to_string(k + 1) + " has " + std::to_string(other),
-            fault);
-      }
+            Tavik::TavikFault::shape("lengths", rows, other))
+            .at(-1, k);
     }
     if (rows > INT_MAX)
       throw Tavik::TavikException(
@@ -173,14 +162,10 @@ class WriteTable : public IWriteTable {
     if (made) return *made;
     SEXP cells = columnAt(frame, column);
     const Tavik::ValueType type = types[static_cast<std::size_t>(column)];
-    if (type == Tavik::ValueType::String) {
+    if (type == Tavik::ValueType::String)
       made = makeTextSource(frame, column, cells);
-    } else if (type == Tavik::ValueType::Double ||
-               type == Tavik::ValueType::Integer) {
+    else
       made.reset(new NumberSource(cells, type == Tavik::ValueType::Integer));
-    } else {
-      throw std::runtime_error("setupColumns: unexpected type");
-    }
     return *made;
   }
 
