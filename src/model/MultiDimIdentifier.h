@@ -10,7 +10,6 @@
 
 #include "engine/TavikContract.h"
 #include "model/CellBatch.h"
-#include "model/LabelForm.h"
 #include "model/PendingElements.h"
 #include "model/SetIdentifier.h"
 #include "model/ValueType.h"
@@ -27,6 +26,9 @@ class IReadTable;
 class IValue;
 class IdentifierSnapshot;
 class TupleIndex;
+
+// How a read hands over labels: as texts, or as codes for factors.
+enum class LabelForm { Text, SetCodes };
 
 // Converts the cells of one table column to and from the engine's element
 // numbers and value records.
