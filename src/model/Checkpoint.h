@@ -1,6 +1,5 @@
-// Where a long loop lets the user stop it and shows how far it got: once a
-// batch, R is asked for an interrupt (its condition unwinds the loop as a
-// C++ exception) and the bar is updated when its timer says so.
+// Where a long loop lets the user stop it (R's interrupt unwinds it as a
+// C++ exception) and shows its progress when the bar's timer says so.
 #ifndef TAVIK4R_MODEL_CHECKPOINT_H
 #define TAVIK4R_MODEL_CHECKPOINT_H
 

@@ -1,5 +1,4 @@
-// The data an identifier holds, read through the engine before a write
-// changes it, so that a write the engine refuses half way can put it back.
+// An identifier's data, kept before a write so a refused one can put it back.
 #ifndef TAVIK4R_MODEL_IDENTIFIERSNAPSHOT_H
 #define TAVIK4R_MODEL_IDENTIFIERSNAPSHOT_H
 
@@ -21,8 +20,7 @@
 
 namespace Tavik {
 
-// The texts of a safety copy, exactly: one whose characters all fit in a
-// byte is kept a byte a character (a quarter of the memory).
+// A safety copy's texts, a byte a character when every one fits in a byte.
 class KeptTexts {
  public:
   void reserve(std::size_t n) { entries.reserve(n); }
@@ -154,8 +152,7 @@ class IdentifierSnapshot {
     count = rows;
   }
   // Empties the identifier and assigns every value back (after captureAt,
-  // those of the first `changed` tuples, the last first). False, with
-  // failure, when the engine refuses.
+  // the first `changed`, last first); false, with failure, when refused.
   bool restore(std::size_t changed) {
     const char* context = "IdentifierSnapshot::restore";
     if (dimension == 0) return restoreScalar(context);
@@ -325,8 +322,7 @@ class IdentifierSnapshot {
   TavikException refused{std::string()};
 };
 
-// The checkpoint of a loop that changes an identifier's data: a stop puts
-// the snapshot back first. finish() checks after the loop.
+// A checkpoint that, when the user stops the loop, puts the snapshot back.
 class RestoringCheckpoint {
  public:
   RestoringCheckpoint(Checkpoint& checkpoint, IdentifierSnapshot& snapshot)

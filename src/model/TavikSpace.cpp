@@ -84,8 +84,7 @@ int elementRange(const Api& api, int handle) {
       "TavikSpace::getAttributeElementRange", api);
 }
 
-// The sets of a declaration domain, or with root the root set of a set
-// (none for a root set), each guarded.
+// The guarded sets of a declaration domain, or with root a set's root set.
 std::vector<HandleGuard> attributeDomain(const Api& api, int handle,
                                          bool root = false) {
   const int dimension = attributeDimension(api, handle);
@@ -171,8 +170,7 @@ HandleGuard setOfIndex(const Api& api, int index) {
   return std::move(sets[0]);
 }
 
-// The set an entry of a declaration domain runs over: the entry itself
-// (its handle the caller's to keep), or the one set of an index.
+// The set an entry runs over: itself (its handle not guarded), or an index's.
 HandleGuard setOfEntry(const Api& api, int entry) {
   if (attributeType(api, entry) != TAVIK_TYPE_INDEX)
     return HandleGuard(nullptr, entry);
@@ -312,10 +310,9 @@ IdentifierDescription describeIdentifier(TavikSpace& space,
   }
   if (description.type == TAVIK_TYPE_ELEMENT_PARAMETER ||
       description.type == TAVIK_TYPE_ELEMENT_VARIABLE) {
-    const int range = elementRange(api, handle);
-    HandleGuard guard(api, range);
-    description.range = nameOf(api, range);
-    description.integerRange = rootOf(api, range) == L"Integers";
+    const HandleGuard range(api, elementRange(api, handle));
+    description.range = nameOf(api, range.get());
+    description.integerRange = rootOf(api, range.get()) == L"Integers";
   }
   const std::vector<HandleGuard> domain = attributeDomain(api, handle);
   for (const HandleGuard& entry : domain) {

@@ -1,6 +1,5 @@
-// The distinct tuples of a write. Rows in ascending order (as a read gives
-// them) need no index; others of one or two dimensions are radix sorted as
-// 64-bit keys (sequential passes over memory); the rest are hashed.
+// The distinct tuples of a write: rows in ascending order need no index;
+// up to two dimensions are radix sorted as 64-bit keys; the rest hashed.
 #ifndef TAVIK4R_MODEL_TUPLEINDEX_H
 #define TAVIK4R_MODEL_TUPLEINDEX_H
 
@@ -196,8 +195,7 @@ class TupleIndex {
     while (low + 1 < n && keys[low + 1] == key) ++low;
     return static_cast<long>(keyRows[low]);
   }
-  // A stable radix sort, a byte at a time, of the key bytes that differ
-  // (element numbers differ in their low bytes only).
+  // A stable radix sort of the key bytes that differ (the low ones, mostly).
   void sortKeys() {
     keyed = true;
     keys.resize(rows);
