@@ -419,9 +419,8 @@ void MultiDimIdentifier::storeTo(IReadTable& table, LabelForm form) {
   // The end and a refusal look alike: past the end the engine keeps
   // answering 0, after a refusal it goes on, so one more call tells.
   if (count != expected) {
-    tagTavikValueW record;
-    offerBuffer(record, storeBuf, 256);
-    if (api->ValueNextW(handle, tuples.data(), &record))
+    offerBuffer(records[0], storeBuf, 256);
+    if (api->ValueNextW(handle, tuples.data(), records.data()))
       throw TavikException("MultiDimIdentifier::storeTo", api);
   }
 }

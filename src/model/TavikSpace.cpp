@@ -139,12 +139,10 @@ std::shared_ptr<SetIdentifier> createSetIdentifier(const Api& api,
 
 // The set of the handle, cached (then it owns the handle) or made now.
 std::shared_ptr<SetIdentifier> cachedSet(TavikSpace& space, HandleGuard owned) {
-  const int setHandle = owned.get();
-  const std::wstring key = attributeName(space.api, setHandle);
+  const std::wstring key = attributeName(space.api, owned.get());
   auto cached = space.sets.find(key);
   if (cached != space.sets.end()) return cached->second;
-  std::shared_ptr<SetIdentifier> set =
-      createSetIdentifier(space.api, setHandle);
+  const auto set = createSetIdentifier(space.api, owned.get());
   space.sets[key] = set;
   // Only once cached: a set dropped before that never gives a handle back.
   owned.release();
