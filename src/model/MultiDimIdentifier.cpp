@@ -225,8 +225,7 @@ int shifted(int value, int by) {
                           static_cast<unsigned int>(by));
 }
 
-// A set rooted in "Integers": the integer v is the element v + 1073741822;
-// writing an index finds it through the set's labels.
+// A set rooted in "Integers": the integer v is the element v + 1073741822.
 class IntegerConvertor : public IValueConvertor {
  public:
   explicit IntegerConvertor(std::shared_ptr<SetIdentifier> set)
