@@ -1,6 +1,5 @@
-// Labels that a checked write found missing from sets that may grow; they
-// are added only after every row has been checked, and what was added is
-// kept for the write's report (or its error).
+// Labels a checked write found missing from sets that may grow: added once
+// every row has been checked, and kept for the write's report (or error).
 #ifndef TAVIK4R_MODEL_PENDINGELEMENTS_H
 #define TAVIK4R_MODEL_PENDINGELEMENTS_H
 
@@ -10,37 +9,79 @@
 #include <utility>
 #include <vector>
 
-namespace Tavik {
+#include "engine/TavikException.h"
+#include "engine/TextConversion.h"
+#include "model/SetIdentifier.h"
 
-class SetIdentifier;
+namespace Tavik {
 
 class PendingElements {
  public:
   typedef std::vector<std::pair<std::wstring, std::wstring>> Labels;
 
-  // Notes label for set and returns its number among the pending labels:
-  // the same number for the same label of the same set, so rows can be
-  // compared before the label has an element. Throws a BadLabel fault
-  // when the engine could not take the label.
-  int add(const std::shared_ptr<SetIdentifier>& set, std::wstring label);
-  // Adds every label in the order first met. An engine refusal is thrown
-  // with the engine's code and text, naming the labels added before it.
-  void addAll();
-  bool empty() const { return labels.empty(); }
-  // Set and label of every label addAll added, in order.
-  const Labels& added() const { return done; }
+  // The number of label among the pending ones, the same for the same label
+  // of the same set, so rows compare before the label has an element. An
+  // empty label is a BadLabel fault.
+  int add(const std::shared_ptr<SetIdentifier>& set, std::wstring label) {
+    const auto noted = numbers.emplace(std::make_pair(set.get(), label),
+                                       static_cast<int>(labels.size()));
+    if (!noted.second) return noted.first->second;
+    if (set->elementType != SetIdentifier::Integer && label.empty())
+      refuse(*set, label, "empty");
+    labels.emplace_back(set, std::move(label));
+    return noted.first->second;
+  }
 
-  // Whether the engine can take label into a set: no empty label. Throws
-  // the BadLabel fault naming set and label.
-  static void checkLabel(const SetIdentifier& set, const std::wstring& label);
-  // The same for the integer v of a set of integers: v + 1073741822 must be
-  // a positive 32-bit int.
-  static void checkInteger(const SetIdentifier& set, int value);
+  // Adds every label in the order first met, noting its element; a refusal
+  // names the labels added before it.
+  void addAll() {
+    for (auto& entry : labels) {
+      int element = 0;
+      // A set may have gained the label as a subset's label.
+      if (!entry.first->findElement(entry.second, element)) {
+        if (!entry.first->addMissingElement(entry.second)) {
+          const TavikException refusal("SetIdentifier::addMissingElement",
+                                       entry.first->api);
+          TavikFault fault = refusal.fault();
+          fault.set = entry.first->name;
+          fault.label = entry.second;
+          fault.added = added;
+          throw TavikException(refusal.what(), fault);
+        }
+        added.emplace_back(entry.first->name, entry.second);
+        entry.first->findElement(entry.second, element);
+      }
+      elements.push_back(element);
+    }
+    labels.clear();
+    numbers.clear();
+  }
+
+  Labels added;               // set and label of each label added, in order
+  std::vector<int> elements;  // of the labels by number, once added
+
+  // A BadLabel fault for an integer the engine can't take as a label.
+  static void checkInteger(const SetIdentifier& set, int value) {
+    if (value < 1LL - TAVIK_INTEGER_ELEMENT_OFFSET ||
+        value > 2147483647LL - TAVIK_INTEGER_ELEMENT_OFFSET)
+      refuse(set, std::to_wstring(value), "integer_range");
+  }
 
  private:
+  [[noreturn]] static void refuse(const SetIdentifier& set,
+                                  const std::wstring& label,
+                                  const char* reason) {
+    TavikFault fault(TavikFault::BadLabel);
+    fault.set = set.name;
+    fault.label = label;
+    fault.reason = reason;
+    throw TavikException("Can't add the label " + w2a(label) + " to Set " +
+                             w2a(set.name) + " (" + reason + ")",
+                         fault);
+  }
+
   std::vector<std::pair<std::shared_ptr<SetIdentifier>, std::wstring>> labels;
   std::map<std::pair<const SetIdentifier*, std::wstring>, int> numbers;
-  Labels done;
 };
 
 }  // namespace Tavik

@@ -7,19 +7,11 @@
 namespace Tavik {
 
 enum class CellForm : unsigned char {
-  // Labels as keys: equal texts share a key (0, 1, ...), so a writer
-  // converts and looks up each distinct label once; the table gives the
-  // text of a key.
-  Keys,
-  // Numbers the table holds for the whole transfer: every row from the
-  // first one asked for.
-  Integers,
+  Keys,      // labels as keys (0, 1, ...), one per distinct text
+  Integers,  // numbers the table holds for the whole transfer
   Doubles,
-  // Texts converted for the engine, valid until the column's next batch.
-  Texts,
-  // Texts checked as Texts would convert them, and not kept: the check
-  // before a write that converts them again when it writes.
-  TextChecks
+  Texts,      // converted for the engine, valid until the next batch
+  TextChecks  // checked as Texts would be converted, and not kept
 };
 
 struct WriteBatch {

@@ -8,11 +8,9 @@
 namespace Tavik {
 
 struct WriteOptions {
-  // A tuple given in several rows takes its last row's value; otherwise
-  // it is a Duplicate fault before anything is written.
+  // Else a tuple given in several rows is a Duplicate fault.
   bool lastOfDuplicates = true;
-  // One flag per row (non-zero: the row has no value and removes its
-  // tuple); null when no row does. For a scalar, remove[0].
+  // Per row (a scalar: [0]), non-zero where it removes its tuple; or null.
   const int* remove = nullptr;
 };
 
