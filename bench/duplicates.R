@@ -23,12 +23,11 @@ build_dir <- file.path(tempdir(), "tavik4r-bench-index")
 dir.create(build_dir, showWarnings = FALSE, recursive = TRUE)
 sources <- normalizePath(file.path(bench_dir, "..", "src"), mustWork = TRUE)
 file.copy(file.path(bench_dir, "cpp", "tuple-index.cpp"), build_dir, overwrite = TRUE)
-file.copy(file.path(sources, "model", "TupleIndex.cpp"), build_dir, overwrite = TRUE)
 writeLines(c("CXX_STD = CXX17", sprintf("PKG_CPPFLAGS = -I'%s'", sources)),
            file.path(build_dir, "Makevars"))
 old <- setwd(build_dir)
 status <- system2(file.path(R.home("bin"), "R"),
-                  c("CMD", "SHLIB", "-o", "index.so", "tuple-index.cpp", "TupleIndex.cpp"),
+                  c("CMD", "SHLIB", "-o", "index.so", "tuple-index.cpp"),
                   stdout = TRUE, stderr = TRUE)
 setwd(old)
 if (!file.exists(file.path(build_dir, "index.so"))) stop(paste(status, collapse = "\n"))

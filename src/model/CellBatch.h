@@ -1,5 +1,4 @@
-// Up to kRows cells of one table column, as its kind holds them: what a
-// read hands a table per column, so the table makes no call per cell.
+// Up to kRows cells of one column: a read hands a table batches, not cells.
 #ifndef TAVIK4R_MODEL_CELLBATCH_H
 #define TAVIK4R_MODEL_CELLBATCH_H
 

@@ -1,13 +1,9 @@
-// Where a long loop lets the user stop it and shows how far it got: once a
-// batch, R is asked for an interrupt (its condition unwinds the loop as a
-// C++ exception) and the bar is updated when its timer says so.
+// Where a long loop lets the user stop it (R's interrupt unwinds it as a
+// C++ exception) and shows its progress when the bar's timer says so.
 #ifndef TAVIK4R_MODEL_CHECKPOINT_H
 #define TAVIK4R_MODEL_CHECKPOINT_H
 
-#include <cstddef>
-
 #include "model/DataTable.h"
-#include "model/IdentifierSnapshot.h"
 
 namespace Tavik {
 
@@ -43,30 +39,6 @@ class Checkpoint {
   long left = kBatch;
   double passed = 0;
   double total;
-};
-
-// The checkpoint of a loop that changes an identifier's data: a stop puts
-// the snapshot back first. finish() checks after the loop.
-class RestoringCheckpoint {
- public:
-  RestoringCheckpoint(Checkpoint& checkpoint, IdentifierSnapshot& snapshot)
-      : checkpoint(checkpoint), snapshot(snapshot) {}
-  void step(std::size_t changed) { check(changed, false); }
-  void finish(std::size_t changed) { check(changed, true); }
-
- private:
-  void check(std::size_t changed, bool now) {
-    try {
-      now ? checkpoint.check() : checkpoint.step();
-    } catch (...) {
-      // The user's stop wins over a restore the engine refuses.
-      snapshot.restore(changed);
-      throw;
-    }
-  }
-
-  Checkpoint& checkpoint;
-  IdentifierSnapshot& snapshot;
 };
 
 }  // namespace Tavik

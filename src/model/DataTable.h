@@ -1,5 +1,4 @@
-// What a transfer asks of any table while it runs: whether the user
-// stopped it, and the progress shown. Implemented in rbridge.
+// What a transfer asks of any table: an interrupt check, progress shown.
 #ifndef TAVIK4R_MODEL_DATATABLE_H
 #define TAVIK4R_MODEL_DATATABLE_H
 

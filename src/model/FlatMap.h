@@ -1,5 +1,4 @@
-// An open-addressing hash map for keys that are addresses or ints, looked
-// up once per cell: no allocation on hits, unlike a node-based map.
+// An open-addressing map of addresses or ints: no allocation on a hit.
 #ifndef TAVIK4R_MODEL_FLATMAP_H
 #define TAVIK4R_MODEL_FLATMAP_H
 

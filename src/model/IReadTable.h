@@ -12,8 +12,7 @@ namespace Tavik {
 class IReadTable : public R::DataTable {
  public:
   virtual ~IReadTable() {}
-  // Appends a batch of rows, one CellBatch per column. The cells are
-  // copied, except the texts of labels, which stay put for the read.
+  // Appends rows, a CellBatch per column; label texts are kept, not copied.
   virtual void addBatch(const std::vector<CellBatch>& columns) = 0;
   // How many rows will follow, so storage is made once at its size.
   virtual void expectRows(long rows) {}

@@ -26,9 +26,8 @@ struct IdentifierDescription {
   long count = -1;  // the engine's count of values; -1 if none
 };
 
-// The kind a type code stands for ("set", "element parameter", ...), and
-// the type of the values ("double", "integer", "string" or "element");
-// "" for sets' values and for codes the package does not know.
+// A type code's kind ("set", "element parameter", ...) and its values' type
+// ("double", "integer", "string", "element"); "" for none or unknown codes.
 const char* kindName(int type);
 const char* valueStorageName(int type, int storage);
 

@@ -1,5 +1,4 @@
-// The data an identifier holds, read through the engine before a write
-// changes it, so that a write the engine refuses half way can put it back.
+// An identifier's data, kept before a write so a refused one can put it back.
 #ifndef TAVIK4R_MODEL_IDENTIFIERSNAPSHOT_H
 #define TAVIK4R_MODEL_IDENTIFIERSNAPSHOT_H
 
@@ -15,15 +14,13 @@
 #include <vector>
 
 #include "engine/TavikException.h"
+#include "model/Checkpoint.h"
 #include "model/TupleCalls.h"
 #include "model/WholeText.h"
 
 namespace Tavik {
 
-class Checkpoint;
-
-// The texts of a safety copy, exactly: one whose characters all fit in a
-// byte is kept a byte a character (a quarter of the memory).
+// A safety copy's texts, a byte a character when every one fits in a byte.
 class KeptTexts {
  public:
   void reserve(std::size_t n) { entries.reserve(n); }
@@ -111,16 +108,85 @@ class IdentifierSnapshot {
   // Passed once per value captured, so that the user can stop a long copy.
   void checkWith(Checkpoint* each) { checkpoint = each; }
   // Reads every tuple and value; throws the engine's refusal with context.
-  void capture(const char* context);
+  void capture(const char* context) {
+    // A scalar's one value is read as a tuple's would be, by its null tuple.
+    if (dimension == 0) return captureAt(nullptr, 1, context);
+    int hint = -1;
+    const bool hinted = api->ValueCard(handle, &hint) && hint >= 0;
+    // The engine writes each tuple straight into rows made in large steps.
+    std::size_t rows =
+        hinted && hint < (1 << 26) ? static_cast<std::size_t>(hint) + 1 : 1024;
+    resizeRows(rows);
+    if (!api->ValueResetHandle(handle)) throw TavikException(context, api);
+    for (;; ++count) {
+      if (count == rows) {
+        rows *= 2;
+        resizeRows(rows);
+      }
+      int* tuple = &tuples[count * dimension];
+      offerBuffer(record, buffer, kTextBuffer);
+      if (!calls.ValueNextW(handle, tuple, &record)) break;
+      keepValue(count, tuple, context);
+      if (checkpoint) checkpoint->step();
+    }
+    // As when reading: past the end the engine keeps answering 0.
+    if (!hinted || static_cast<std::size_t>(hint) != count) {
+      offerBuffer(record, buffer, kTextBuffer);
+      if (calls.ValueNextW(handle, &tuples[count * dimension], &record))
+        throw TavikException(context, api);
+    }
+    resizeRows(count);
+  }
   // Reads the values (or defaults) the tuples a write changes hold now.
-  void captureAt(const int* tuples, std::size_t rows, const char* context);
+  void captureAt(const int* at, std::size_t rows, const char* context) {
+    partial = true;
+    resizeRows(rows);
+    std::copy(at, at + rows * dimension, tuples.begin());
+    for (std::size_t r = 0; r < rows; ++r) {
+      offerBuffer(record, buffer, kTextBuffer);
+      if (!calls.ValueRetrieveW(handle, tupleOf(r), &record))
+        throw TavikException(context, api);
+      keepValue(r, tupleOf(r), context);
+      if (checkpoint) checkpoint->step();
+    }
+    count = rows;
+  }
   // Empties the identifier and assigns every value back (after captureAt,
-  // those of the first `changed` tuples, the last first). False, with
-  // failure, when the engine refuses.
-  bool restore(std::size_t changed);
+  // the first `changed`, last first); false, with failure, when refused.
+  bool restore(std::size_t changed) {
+    const char* context = "IdentifierSnapshot::restore";
+    if (dimension == 0) return restoreScalar(context);
+    if (!partial) return assignAll(nullptr, context);
+    // A tuple may come twice: going backwards leaves its first old value.
+    for (std::size_t k = changed; k-- > 0;)
+      if (!assignKept(k, context)) return false;
+    // An engine that keeps a default given back holds it until taken out.
+    std::set<std::vector<int>> absent;
+    for (std::size_t k = 0; k < changed; ++k)
+      if (!heldAt(k)) absent.emplace(tupleAt(k), tupleAt(k) + dimension);
+    if (absent.empty()) return true;
+    IdentifierSnapshot fresh(api, handle, dimension, valueKind);
+    if (fresh.removeKept(absent)) return true;
+    refused = fresh.refused;
+    return false;
+  }
   // When a tuple in absent still holds a value (an engine that keeps a
   // zero given), empties the identifier and assigns back all other values.
-  bool removeKept(const std::set<std::vector<int>>& absent);
+  bool removeKept(const std::set<std::vector<int>>& absent) {
+    const char* context = "IdentifierSnapshot::removeKept";
+    try {
+      capture(context);
+    } catch (const TavikException& refusal) {
+      refused = refusal;
+      return false;
+    }
+    std::vector<int> key(dimension);
+    for (std::size_t k = 0; k < count; ++k) {
+      key.assign(tupleAt(k), tupleAt(k) + dimension);
+      if (absent.count(key) != 0) return assignAll(&absent, context);
+    }
+    return true;
+  }
   // Whether kept value k is a value, not the engine's default.
   bool heldAt(std::size_t k) const {
     if (valueKind == Numbers) return numbers[k] != 0.0;
@@ -169,9 +235,64 @@ class IdentifierSnapshot {
     if (valueKind == Integers) integers.resize(rows);
     if (valueKind == Texts) texts.reserve(rows);
   }
-  bool restoreScalar(const char* context);
-  bool assignKept(std::size_t k, const char* context);
-  bool assignAll(const std::set<std::vector<int>>* skip, const char* context);
+  // A refused assign may have changed nothing: the scalar is written back
+  // only when it differs, so that the error can say what it holds.
+  bool restoreScalar(const char* context) {
+    offerBuffer(record, buffer, kTextBuffer);
+    try {
+      if (api->ValueRetrieveW(handle, nullptr, &record)) {
+        std::size_t length = 0;
+        if (valueKind == Numbers)
+          seenOther =
+              record.Double != numbers[0] &&
+              (record.Double == record.Double || numbers[0] == numbers[0]);
+        if (valueKind == Integers) seenOther = record.Int != integers[0];
+        if (valueKind == Texts)
+          seenOther = std::wcscmp(wholeText(nullptr, length, context),
+                                  texts.at(0, length)) != 0;
+        if (!seenOther) {
+          written = 1;
+          return true;
+        }
+      }
+    } catch (const TavikException&) {
+      // What it holds can't be told; it is written back all the same.
+    }
+    return assignKept(0, context);
+  }
+  // Assigns kept value k back to its tuple; false when the engine refuses.
+  bool assignKept(std::size_t k, const char* context) {
+    if (valueKind == Numbers) record.Double = numbers[k];
+    if (valueKind == Integers) record.Int = integers[k];
+    if (valueKind == Texts) {
+      std::size_t length = 0;
+      // The engine only reads a text it is given.
+      record.String = const_cast<wchar_t*>(texts.at(k, length));
+      record.Length = static_cast<int>(length);
+    }
+    if (!calls.ValueAssignW(handle, tupleOf(k), &record)) {
+      refused = TavikException(context, api);
+      return false;
+    }
+    ++written;
+    return true;
+  }
+  bool assignAll(const std::set<std::vector<int>>* skip, const char* context) {
+    if (!api->IdentifierEmpty(handle)) {
+      refused = TavikException(context, api);
+      return false;
+    }
+    wasEmptied = true;
+    std::vector<int> key(dimension);
+    for (std::size_t k = 0; k < count; ++k) {
+      if (skip != nullptr) {
+        key.assign(tupleAt(k), tupleAt(k) + dimension);
+        if (skip->count(key) != 0) continue;
+      }
+      if (!assignKept(k, context)) return false;
+    }
+    return true;
+  }
   // The engine's tuple of kept value k; null for a scalar.
   int* tupleOf(std::size_t k) {
     return dimension > 0 ? &tuples[k * dimension] : nullptr;
@@ -199,6 +320,29 @@ class IdentifierSnapshot {
   bool wasEmptied = false;
   bool seenOther = false;
   TavikException refused{std::string()};
+};
+
+// A checkpoint that, when the user stops the loop, puts the snapshot back.
+class RestoringCheckpoint {
+ public:
+  RestoringCheckpoint(Checkpoint& checkpoint, IdentifierSnapshot& snapshot)
+      : checkpoint(checkpoint), snapshot(snapshot) {}
+  void step(std::size_t changed) { check(changed, false); }
+  void finish(std::size_t changed) { check(changed, true); }
+
+ private:
+  void check(std::size_t changed, bool now) {
+    try {
+      now ? checkpoint.check() : checkpoint.step();
+    } catch (...) {
+      // The user's stop wins over a restore the engine refuses.
+      snapshot.restore(changed);
+      throw;
+    }
+  }
+
+  Checkpoint& checkpoint;
+  IdentifierSnapshot& snapshot;
 };
 
 }  // namespace Tavik

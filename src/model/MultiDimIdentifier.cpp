@@ -1,5 +1,4 @@
-// An identifier's table columns, the convertors of their cells, and the
-// reading of its data: all tuples into a table, or a scalar's one value.
+// The convertors of an identifier's cells, and the reading of its data.
 #include "model/MultiDimIdentifier.h"
 
 #include <algorithm>
@@ -26,17 +25,6 @@ namespace {
 class StandardConvertor : public IValueConvertor {
  public:
   explicit StandardConvertor(ValueType type) : type(type) {}
-
-  // Dimensions always run over sets, so plain values are never indices.
-  void assignTavikIndex(const Value&, std::vector<int>&) override {
-    throw std::runtime_error("3should not reach");
-  }
-  bool checkTavikIndex(const Value&, PendingElements&, int&) override {
-    throw std::runtime_error("3should not reach");
-  }
-  void readElements(const int*, std::size_t, std::size_t, CellBatch&) override {
-    throw std::runtime_error("1should not reach");
-  }
 
   void assignTavikValue(const Value& cell, tagTavikValueW& record) override {
     switch (type) {
@@ -80,9 +68,8 @@ class StandardConvertor : public IValueConvertor {
   ValueType type;
 };
 
-// A label set's elements. Cells point at the label in the set's own table,
-// so reading copies nothing; a write looks each distinct label up once (as
-// a key), so nothing is cached.
+// A label set's elements. Cells point at the set's own labels, so reading
+// copies nothing; a write looks each distinct label up once, as a key.
 class LabelConvertor : public IValueConvertor {
  public:
   explicit LabelConvertor(std::shared_ptr<SetIdentifier> set)
@@ -106,9 +93,8 @@ class LabelConvertor : public IValueConvertor {
   }
   bool hasStableText() const override { return true; }
 
-  // Labels with their places, or with LabelForm::SetCodes the codes of a
-  // factor: each element's place in the set's order, from 1, so every read
-  // gives the same code to the same label.
+  // With SetCodes a factor's codes: each element's place in the set's
+  // order, from 1, so every read gives a label the same code.
   void beginRead(LabelForm form) override {
     coded = form == LabelForm::SetCodes;
     if (!coded) return;
@@ -170,18 +156,15 @@ class LabelConvertor : public IValueConvertor {
   }
 
  private:
-  // The set's label table as the read loops index it by offset from its
-  // first element; empty while the set has none.
+  // The set's labels by offset from its first element; empty while none.
   struct LabelTable {
     const wchar_t* const* labels;
     std::size_t size;
     unsigned int first;
   };
 
-  bool numbered() const { return set->firstElement != -1; }
-
   LabelTable labelTable() const {
-    if (!numbered()) return {nullptr, 0, 0};
+    if (set->firstElement == -1) return {nullptr, 0, 0};
     return {set->labels.data(), set->labels.size(),
             static_cast<unsigned int>(set->firstElement)};
   }
@@ -194,7 +177,7 @@ class LabelConvertor : public IValueConvertor {
       cells.texts[row] = table.labels[offset];
       cells.integers[row] = static_cast<int>(offset);
     } else {
-      cells.texts[row] = numbered() ? set->labelOf(element) : L"";
+      cells.texts[row] = set->firstElement != -1 ? set->labelOf(element) : L"";
       cells.integers[row] = -1;
     }
   }
@@ -242,8 +225,7 @@ int shifted(int value, int by) {
                           static_cast<unsigned int>(by));
 }
 
-// A set rooted in "Integers": the integer v is the element v + 1073741822;
-// writing an index finds it through the set's labels.
+// A set rooted in "Integers": the integer v is the element v + 1073741822.
 class IntegerConvertor : public IValueConvertor {
  public:
   explicit IntegerConvertor(std::shared_ptr<SetIdentifier> set)
@@ -251,13 +233,9 @@ class IntegerConvertor : public IValueConvertor {
 
   void assignTavikIndex(const Value& cell, std::vector<int>& tuple) override {
     const int value = *cell.integer;
-    int element = 0;
-    if (int* known = elementByValue.find(value)) {
-      element = *known;
-    } else {
-      element = set->getElementFromLabel(std::to_wstring(value));
-      elementByValue.insert(value, element);
-    }
+    if (int* known = elementByValue.find(value)) return tuple.push_back(*known);
+    const int element = set->getElementFromLabel(std::to_wstring(value));
+    elementByValue.insert(value, element);
     tuple.push_back(element);
   }
   void assignTavikValue(const Value& cell, tagTavikValueW& record) override {
@@ -340,14 +318,6 @@ std::unique_ptr<ColumnBase> setColumn(
 wchar_t storeBuf[256];
 wchar_t storeScalarBuf[300];
 
-// Points record at the value of tuple (null: the scalar's), read whole.
-void fetchWholeValue(const MultiDimIdentifier& identifier, int* tuple,
-                     WholeText& whole, tagTavikValueW& record) {
-  record.String = const_cast<wchar_t*>(whole.readValue(
-      identifier.api, identifier.handle, tuple, 256,
-      "MultiDimIdentifier::storeTo", "A value of " + w2a(identifier.name)));
-}
-
 }  // namespace
 
 MultiDimIdentifier::MultiDimIdentifier(
@@ -382,8 +352,7 @@ void MultiDimIdentifier::setupTableColumns(IDataTable* table, LabelForm form) {
   table->setupColumns(names, types);
 }
 
-// Tuples and value records are gathered a batch at a time, and each
-// column's convertor turns its part of the batch into cells.
+// A batch of tuples and records at a time, made cells column by column.
 void MultiDimIdentifier::storeTo(IReadTable& table, LabelForm form) {
   if (domain.empty()) throw std::runtime_error("not yet for scalars");
 
@@ -397,9 +366,8 @@ void MultiDimIdentifier::storeTo(IReadTable& table, LabelForm form) {
     if (const auto* levels = convertors[i]->levels())
       table.declareLevels(static_cast<int>(i), *levels);
 
-  // The engine's count of values sizes the table's storage: a hint only
-  // (the table still grows or is trimmed), and not believed when far larger
-  // than any table; -1 when there is none.
+  // The engine's count of values, a hint of the table's size: -1 when
+  // there is none, and not believed when far larger than any table.
   int card = -1;
   const long expected = !api->ValueCard(handle, &card) || card < 0
                             ? -1
@@ -413,8 +381,7 @@ void MultiDimIdentifier::storeTo(IReadTable& table, LabelForm form) {
   std::vector<CellBatch> batch(n + 1);
   std::vector<int> tuples(kRows * n);
   std::vector<tagTavikValueW> records(kRows);
-  // Text values are copied out of the engine's buffer, which the next
-  // call reuses; a text that filled it is fetched again whole.
+  // Texts are copied out of the engine's buffer, which the next call reuses.
   std::vector<std::wstring> texts(textValues ? kRows : 0);
   WholeText wholeValue;
   const TupleCalls calls(*api);
@@ -433,7 +400,9 @@ void MultiDimIdentifier::storeTo(IReadTable& table, LabelForm form) {
       if (textValues) {
         storeBuf[255] = L'\0';
         if (filledToEnd(storeBuf, 256))
-          fetchWholeValue(*this, tuple, wholeValue, record);
+          record.String = const_cast<wchar_t*>(wholeValue.readValue(
+              api, handle, tuple, 256, "MultiDimIdentifier::storeTo",
+              "A value of " + w2a(name)));
         texts[filled].assign(record.String);
         record.String = const_cast<wchar_t*>(texts[filled].c_str());
       }
@@ -446,13 +415,11 @@ void MultiDimIdentifier::storeTo(IReadTable& table, LabelForm form) {
     table.addBatch(batch);
     count += static_cast<long>(filled);
   }
-  // The engine ends the values and refuses one the same way: when the
-  // count differs from the hint, one more call tells them apart (past the
-  // end the engine keeps answering 0, after a refusal it goes on).
+  // The end and a refusal look alike: past the end the engine keeps
+  // answering 0, after a refusal it goes on, so one more call tells.
   if (count != expected) {
-    tagTavikValueW record;
-    offerBuffer(record, storeBuf, 256);
-    if (api->ValueNextW(handle, tuples.data(), &record))
+    offerBuffer(records[0], storeBuf, 256);
+    if (api->ValueNextW(handle, tuples.data(), records.data()))
       throw TavikException("MultiDimIdentifier::storeTo", api);
   }
 }
@@ -465,7 +432,9 @@ void MultiDimIdentifier::storeScalarTo(IValue& value) {
   storeScalarBuf[299] = L'\0';
   WholeText whole;
   if (storageType == String && filledToEnd(storeScalarBuf, 300))
-    fetchWholeValue(*this, nullptr, whole, record);
+    record.String = const_cast<wchar_t*>(whole.readValue(
+        api, handle, nullptr, 256, "MultiDimIdentifier::storeTo",
+        "A value of " + w2a(name)));
   // The value's cell, made as a read's cells are.
   valueColumn->convertor->beginRead(LabelForm::Text);
   CellBatch cells;

@@ -1,16 +1,14 @@
-// An engine identifier with values over zero or more sets, and the moves of
-// its data between the engine and tables or scalar holders.
+// An engine identifier over zero or more sets, and its data's transfers.
 #ifndef TAVIK4R_MODEL_MULTIDIMIDENTIFIER_H
 #define TAVIK4R_MODEL_MULTIDIMIDENTIFIER_H
 
 #include <memory>
+#include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/TavikContract.h"
 #include "model/CellBatch.h"
-#include "model/LabelForm.h"
 #include "model/PendingElements.h"
 #include "model/SetIdentifier.h"
 #include "model/ValueType.h"
@@ -28,17 +26,24 @@ class IValue;
 class IdentifierSnapshot;
 class TupleIndex;
 
-// Converts the cells of one table column to and from the engine's element
-// numbers and value records.
+// How a read hands over labels: as texts, or as codes for factors.
+enum class LabelForm { Text, SetCodes };
+
+// Converts one column's cells to and from element numbers and records.
 class IValueConvertor {
  public:
   virtual ~IValueConvertor() {}
-  virtual void assignTavikIndex(const Value& cell, std::vector<int>& tuple) = 0;
+  // Only set columns convert indices: plain values never run over a set.
+  virtual void assignTavikIndex(const Value& cell, std::vector<int>& tuple) {
+    throw std::runtime_error("3should not reach");
+  }
   virtual void assignTavikValue(const Value& cell, tagTavikValueW& record) = 0;
   // The same without adding to a set: false when the label is missing and
   // was noted in pending, to be converted again once the set has it.
   virtual bool checkTavikIndex(const Value& cell, PendingElements& pending,
-                               int& element) = 0;
+                               int& element) {
+    throw std::runtime_error("3should not reach");
+  }
   virtual bool checkTavikValue(const Value& cell, PendingElements& pending,
                                tagTavikValueW& record) = 0;
   // Starts a transfer: per-transfer caches are dropped.
@@ -48,7 +53,9 @@ class IValueConvertor {
 
   // The cells of rows elements (stride apart) or value records.
   virtual void readElements(const int* elements, std::size_t stride,
-                            std::size_t rows, CellBatch& cells) = 0;
+                            std::size_t rows, CellBatch& cells) {
+    throw std::runtime_error("1should not reach");
+  }
   virtual void readValues(const tagTavikValueW* records, std::size_t rows,
                           CellBatch& cells) = 0;
   // Starts a read; a convertor that then hands over codes gives their

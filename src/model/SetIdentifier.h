@@ -84,8 +84,7 @@ class SetIdentifier : public BaseIdentifier {
     }
   }
 
-  // Element number of label, added first when the set adds missing labels;
-  // throws when the label can't be had.
+  // Element number of label, added first when the set adds missing ones.
   int getElementFromLabel(std::wstring label) {
     int element = 0;
     if (findElement(label, element)) return element;
@@ -143,8 +142,7 @@ class SetIdentifier : public BaseIdentifier {
   }
 
   SetElementType elementType;
-  // Labels by their element's offset from firstElement (-1 while the set
-  // is empty), and elements by label.
+  // Labels by offset from firstElement (-1: no element yet); elements by label.
   std::vector<const wchar_t*> labels;
   std::map<std::wstring, int> elements;
   int firstElement = -1;

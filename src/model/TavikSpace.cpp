@@ -18,8 +18,7 @@ typedef std::shared_ptr<ITavik> Api;
 class HandleGuard {
  public:
   HandleGuard(Api api, int handle) : api(std::move(api)), handle(handle) {}
-  HandleGuard(HandleGuard&& other) noexcept
-      : api(std::move(other.api)), handle(other.handle) {}
+  HandleGuard(HandleGuard&&) noexcept = default;
   ~HandleGuard() { giveBack(); }
 
   int get() const { return handle; }
@@ -85,28 +84,41 @@ int elementRange(const Api& api, int handle) {
       "TavikSpace::getAttributeElementRange", api);
 }
 
-// The sets of a declaration domain, or with root the root set of a set
-// (none for a root set).
-std::vector<int> attributeDomain(const Api& api, int handle,
-                                 bool root = false) {
+// The guarded sets of a declaration domain, or with root a set's root set.
+std::vector<HandleGuard> attributeDomain(const Api& api, int handle,
+                                         bool root = false) {
   const int dimension = attributeDimension(api, handle);
   if (root && dimension != 0 && dimension != 1)
     throw std::runtime_error(
         "getAttributeRootDomain: Unexpected amount of root domains");
-  if (dimension <= 0) return std::vector<int>();
+  if (dimension <= 0) return {};
   std::vector<int> domain(static_cast<std::size_t>(dimension), 0);
   if (root ? !api->AttributeRootDomain(handle, domain.data())
            : !api->AttributeDeclarationDomain(handle, domain.data()))
     throw TavikException(root ? "TavikSpace::getAttributeRootDomain"
                               : "TavikSpace::getAttributeDeclarationDomain",
                          api);
-  return domain;
+  std::vector<HandleGuard> guards;
+  for (int set : domain) guards.emplace_back(api, set);
+  return guards;
 }
 
 // A full name without its scope: what follows its last "::".
 std::wstring shortName(const std::wstring& fullName) {
   const std::size_t at = fullName.rfind(L"::");
   return at == std::wstring::npos ? fullName : fullName.substr(at + 2);
+}
+
+std::wstring nameOf(const Api& api, int handle) {
+  return shortName(attributeName(api, handle));
+}
+
+// The name of the set's root set; for a root set its own (own, if known).
+std::wstring rootOf(const Api& api, int setHandle,
+                    const std::wstring* own = nullptr) {
+  const std::vector<HandleGuard> roots = attributeDomain(api, setHandle, true);
+  if (roots.empty() && own != nullptr) return *own;
+  return nameOf(api, roots.empty() ? setHandle : roots[0].get());
 }
 
 std::shared_ptr<SetIdentifier> createSetIdentifier(const Api& api,
@@ -119,26 +131,18 @@ std::shared_ptr<SetIdentifier> createSetIdentifier(const Api& api,
     throw std::runtime_error(
         w2a(L"unsported set type for '" + fullName + L"'"));
 
-  // A set has one dimension, so at most one root.
-  std::vector<int> roots = attributeDomain(api, setHandle, true);
-  std::vector<HandleGuard> rootHandles;
-  for (int root : roots) rootHandles.emplace_back(api, root);
-  const std::wstring rootName =
-      roots.empty() ? name : shortName(attributeName(api, roots[0]));
-  rootHandles.clear();
   const SetIdentifier::SetElementType elementType =
-      rootName == L"Integers" ? SetIdentifier::Integer : SetIdentifier::String;
+      rootOf(api, setHandle, &name) == L"Integers" ? SetIdentifier::Integer
+                                                   : SetIdentifier::String;
   return std::make_shared<SetIdentifier>(name, api, setHandle, elementType);
 }
 
 // The set of the handle, cached (then it owns the handle) or made now.
 std::shared_ptr<SetIdentifier> cachedSet(TavikSpace& space, HandleGuard owned) {
-  const int setHandle = owned.get();
-  const std::wstring key = attributeName(space.api, setHandle);
+  const std::wstring key = attributeName(space.api, owned.get());
   auto cached = space.sets.find(key);
   if (cached != space.sets.end()) return cached->second;
-  std::shared_ptr<SetIdentifier> set =
-      createSetIdentifier(space.api, setHandle);
+  const auto set = createSetIdentifier(space.api, owned.get());
   space.sets[key] = set;
   // Only once cached: a set dropped before that never gives a handle back.
   owned.release();
@@ -158,28 +162,13 @@ int createIdentifierHandle(const Api& api, const std::wstring& identifierName) {
 
 // The handle of the one set an index runs over, guarded.
 HandleGuard setOfIndex(const Api& api, int index) {
-  std::vector<int> sets = attributeDomain(api, index);
-  std::vector<HandleGuard> guards;
-  for (int set : sets) guards.emplace_back(api, set);
+  std::vector<HandleGuard> sets = attributeDomain(api, index);
   if (sets.size() != 1)
     throw std::runtime_error("unable to determine declaration domain");
-  return std::move(guards[0]);
+  return std::move(sets[0]);
 }
 
-std::wstring nameOf(const Api& api, int handle) {
-  return shortName(attributeName(api, handle));
-}
-
-// The name of the set's root set (the set's own, for a root set).
-std::wstring rootOf(const Api& api, int setHandle) {
-  std::vector<int> roots = attributeDomain(api, setHandle, true);
-  std::vector<HandleGuard> guards;
-  for (int root : roots) guards.emplace_back(api, root);
-  return nameOf(api, roots.empty() ? setHandle : roots[0]);
-}
-
-// The set an entry of a declaration domain runs over: the entry itself
-// (its handle the caller's to keep), or the one set of an index.
+// The set an entry runs over: itself (its handle not guarded), or an index's.
 HandleGuard setOfEntry(const Api& api, int entry) {
   if (attributeType(api, entry) != TAVIK_TYPE_INDEX)
     return HandleGuard(nullptr, entry);
@@ -236,17 +225,15 @@ std::shared_ptr<MultiDimIdentifier> TavikSpace::createMultiDimIdentifier(
           w2a(L"unsported identifier type for '" + identifierName + L"'"));
   }
 
-  const std::vector<int> entries = attributeDomain(api, handle);
-  std::vector<HandleGuard> entryHandles;
-  for (int entry : entries) entryHandles.emplace_back(api, entry);
+  std::vector<HandleGuard> entries = attributeDomain(api, handle);
   std::vector<std::shared_ptr<SetIdentifier>> domain;
-  for (std::size_t k = 0; k < entries.size(); ++k) {
+  for (HandleGuard& entry : entries) {
     // An index hands over its set's handle; its own goes back.
-    HandleGuard setHandle = attributeType(api, entries[k]) == TAVIK_TYPE_INDEX
-                                ? setOfIndex(api, entries[k])
-                                : std::move(entryHandles[k]);
+    HandleGuard setHandle = attributeType(api, entry.get()) == TAVIK_TYPE_INDEX
+                                ? setOfIndex(api, entry.get())
+                                : std::move(entry);
     domain.push_back(cachedSet(*this, std::move(setHandle)));
-    entryHandles[k].giveBack();
+    entry.giveBack();
   }
 
   auto identifier = std::make_shared<MultiDimIdentifier>(
@@ -321,17 +308,14 @@ IdentifierDescription describeIdentifier(TavikSpace& space,
   }
   if (description.type == TAVIK_TYPE_ELEMENT_PARAMETER ||
       description.type == TAVIK_TYPE_ELEMENT_VARIABLE) {
-    const int range = elementRange(api, handle);
-    HandleGuard guard(api, range);
-    description.range = nameOf(api, range);
-    description.integerRange = rootOf(api, range) == L"Integers";
+    const HandleGuard range(api, elementRange(api, handle));
+    description.range = nameOf(api, range.get());
+    description.integerRange = rootOf(api, range.get()) == L"Integers";
   }
-  const std::vector<int> domain = attributeDomain(api, handle);
-  std::vector<HandleGuard> guards;
-  for (int entry : domain) guards.emplace_back(api, entry);
-  for (int entry : domain) {
-    description.declared.push_back(nameOf(api, entry));
-    addSet(api, setOfEntry(api, entry).get(), description);
+  const std::vector<HandleGuard> domain = attributeDomain(api, handle);
+  for (const HandleGuard& entry : domain) {
+    description.declared.push_back(nameOf(api, entry.get()));
+    addSet(api, setOfEntry(api, entry.get()).get(), description);
   }
   if (api->ValueCard(handle, &count)) description.count = count;
   return description;

@@ -1,5 +1,4 @@
-// The engine calls made once per tuple, looked up once per transfer: a
-// tuple costs one indirect call. A missing entry point answers 0.
+// Per-tuple engine calls looked up once a transfer; a missing one answers 0.
 #ifndef TAVIK4R_MODEL_TUPLECALLS_H
 #define TAVIK4R_MODEL_TUPLECALLS_H
 

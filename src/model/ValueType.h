@@ -8,16 +8,14 @@ namespace Tavik {
 
 enum class ValueType : int { String = 0, Double = 1, Integer = 2 };
 
-// One cell of a row. Owns nothing: only the pointer matching the column's
-// ValueType is meaningful, and it is read at once by the consumer.
+// One cell, owning nothing: only the pointer of the column's type counts.
 struct Value {
   const wchar_t* str = nullptr;
   const double* dbl = nullptr;
   const int* integer = nullptr;
 };
 
-// A cell with no value: a null text, or this integer (R's own NA integer),
-// as for an element-valued identifier without an element.
+// A missing integer cell (R's own NA), as an element value with no element.
 const int kMissingInteger = INT_MIN;
 
 }  // namespace Tavik

@@ -1,6 +1,5 @@
-// Texts read from the engine whole: the engine cuts a text to the buffer
-// it is given, so a text that filled it is read again with ever larger
-// buffers until it ends before the buffer does.
+// Texts read from the engine whole: it cuts a text to the buffer given, so
+// one that filled it is read again with larger buffers until it fits.
 #ifndef TAVIK4R_MODEL_WHOLETEXT_H
 #define TAVIK4R_MODEL_WHOLETEXT_H
 
@@ -30,9 +29,8 @@ inline void offerBuffer(Record& record, wchar_t* buffer, int size) {
 
 class WholeText {
  public:
-  // Calls call(record) with ever larger buffers until the text fits; a
-  // length the engine writes back sizes the next at once. The text lives
-  // here until the next read; a text too long is named by what.
+  // Calls call(record) with ever larger buffers, sized at once by a length
+  // the engine writes back, until the text fits; valid until the next read.
   template <typename Record, typename Call>
   const wchar_t* read(Record& record, Call call, int firstCapacity,
                       const std::string& context,
@@ -50,14 +48,12 @@ class WholeText {
         return buffer.data();
       if (capacity == kLargest)
         throw TavikException(what + " is too long to be read whole");
-      long next = capacity * 4;
-      if (reported > capacity && reported < kLargest) next = reported + 1L;
-      capacity = next;
+      capacity = reported > capacity && reported < kLargest ? reported + 1L
+                                                            : capacity * 4;
     }
   }
 
-  // A name or label: call(record) asks for it into buffer, and again whole
-  // only when it filled it.
+  // A name or label, asked for again whole only when it filled buffer.
   template <typename Call, typename What>
   static std::wstring readString(Call call, wchar_t* buffer, int capacity,
                                  const std::string& context,
@@ -68,8 +64,7 @@ class WholeText {
     if (!call(record)) throw TavikException(context, api);
     buffer[capacity - 1] = L'\0';
     if (!filledToEnd(buffer, capacity)) return std::wstring(buffer);
-    WholeText whole;
-    return whole.read(record, call, capacity, context, api, what());
+    return WholeText().read(record, call, capacity, context, api, what());
   }
 
   // A value read again by its tuple (null: a scalar's).
