@@ -34,6 +34,7 @@ enum Switch {
   kSwitchCardMore,           // a parameter's count is more than it holds
   kSwitchCardFewer,          // a parameter's count is fewer than it holds
   kSwitchKeepZeros,          // a zero, "" or element 0 assigned is stored
+  kSwitchAssignThenRefuse,   // ValueAssignW stores the value, then refuses
   kSwitchCount
 };
 

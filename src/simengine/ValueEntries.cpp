@@ -115,6 +115,9 @@ extern "C" int TAVIK_CALL TavikValueAssignW(int handle, int* tuple,
     Project& project = engine.project();
     checkTuple(project, identifier, tuple);
     identifier.data->assign(tuple, readValue(project, identifier, *value));
+    // An engine may refuse after it has stored: the caller can't tell.
+    if (engine.instrumentation.on(kSwitchAssignThenRefuse))
+      throw Refusal(kInternal, L"stored, then refused");
     return 1;
   });
 }

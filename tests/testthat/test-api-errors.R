@@ -101,6 +101,18 @@ test_that("engine refusals are worded from the engine's code and text and what t
          paste("The engine refused to write 'ModelName' (engine error 3: locked);",
                "its previous data is restored (1 value)."),
          list(restored = TRUE)),
+    case("scalar stored before its refusal, restore refused",
+         quote(tavik_write("Freight", "ModelName")),
+         function() {
+           sim_switch("assign_then_refuse")
+           sim_fault("TavikValueAssignW", nth = 2L, code = 3L, text = "locked")
+         },
+         "tavik_engine_error",
+         paste("The engine refused to write 'ModelName' (engine error 15: stored, then refused)",
+               "and then refused to restore its previous data (engine error 3: locked):",
+               "'ModelName' now holds another value."),
+         list(restored = FALSE),
+         list(holds = "another_value", restore_code = 3L)),
     case("an element number outside its set", quote(tavik_read("Cost")),
          function() sim_switch("next_out_of_range"), "tavik_engine_error",
          "Can't read 'Cost': Couldn't find set element number 1049580 in Set Plants.",
