@@ -93,7 +93,13 @@ class Scalar : public Tavik::IValue {
   // source, the data to write, is kept alive by the caller.
   explicit Scalar(SEXP source = R_NilValue) : source(source) {}
 
-  void setupValueType(const Tavik::ValueType& given) override { type = given; }
+  void setupValueType(const Tavik::ValueType& given) override {
+    if (given != Tavik::ValueType::String &&
+        given != Tavik::ValueType::Double &&
+        given != Tavik::ValueType::Integer)
+      throw std::runtime_error("setupColumn: unexpected type");
+    type = given;
+  }
 
   void addValue(const Tavik::CellBatch& cell) override {
     read = R::makeCollector(type, "Value");
@@ -101,6 +107,9 @@ class Scalar : public Tavik::IValue {
   }
 
   void getValue(Tavik::Value& value) override {
+    if (source == R_NilValue)
+      throw Tavik::TavikException(
+          "Dataframe not set when trying to write Scalar");
     frame = R::asDataFrame(source);
     const R_xlen_t width = Rf_xlength(frame);
     // No column at all is as wrong as two.

@@ -304,9 +304,13 @@ class IntegerConvertor : public IValueConvertor {
   FlatMap<int, int> pendingValue;
 };
 
-// The column of a set's elements, with a convertor of its own.
-std::unique_ptr<ColumnBase> setColumn(
-    const std::shared_ptr<SetIdentifier>& set) {
+// The column of a set's elements, with a convertor of its own; unknown is
+// the message for a set of neither element type.
+std::unique_ptr<ColumnBase> setColumn(const std::shared_ptr<SetIdentifier>& set,
+                                      const char* unknown) {
+  if (set->elementType != SetIdentifier::Integer &&
+      set->elementType != SetIdentifier::String)
+    throw std::runtime_error(unknown);
   if (set->elementType == SetIdentifier::Integer)
     return std::unique_ptr<ColumnBase>(
         new ColumnBase{set->name, ValueType::Integer,
@@ -327,9 +331,12 @@ MultiDimIdentifier::MultiDimIdentifier(
     : BaseIdentifier(std::move(name), std::move(api), handle),
       domain(std::move(domain)),
       storageType(storageType) {
-  for (const auto& set : this->domain) columns.push_back(setColumn(set));
+  for (const auto& set : this->domain)
+    columns.push_back(setColumn(set, "unknown set type"));
+  if (storageType < String || storageType > Element)
+    throw std::runtime_error("unknown storage type");
   if (storageType == Element) {
-    valueColumn = setColumn(rangeSet);
+    valueColumn = setColumn(rangeSet, "unknown range set type");
     return;
   }
   const ValueType type = storageType == Double    ? ValueType::Double

@@ -117,6 +117,8 @@ std::wstring nameOf(const Api& api, int handle) {
 std::wstring rootOf(const Api& api, int setHandle,
                     const std::wstring* own = nullptr) {
   const std::vector<HandleGuard> roots = attributeDomain(api, setHandle, true);
+  // The domain query refuses more already; kept in case an engine does not.
+  if (roots.size() > 1) throw std::runtime_error("too many root sets");
   if (roots.empty() && own != nullptr) return *own;
   return nameOf(api, roots.empty() ? setHandle : roots[0].get());
 }

@@ -268,7 +268,9 @@ inline std::unique_ptr<ColumnCollector> makeCollector(Tavik::ValueType type,
   if (type == Tavik::ValueType::Integer)
     return std::make_unique<
         NumberCollector<int, INTSXP, &Tavik::CellBatch::integers>>();
-  return std::make_unique<TextCollector>(name);
+  if (type == Tavik::ValueType::String)
+    return std::make_unique<TextCollector>(name);
+  throw std::runtime_error("setupColumns: unexpected type");
 }
 
 class ReadTable : public Tavik::IReadTable {

@@ -164,8 +164,11 @@ class WriteTable : public IWriteTable {
     const Tavik::ValueType type = types[static_cast<std::size_t>(column)];
     if (type == Tavik::ValueType::String)
       made = makeTextSource(frame, column, cells);
-    else
+    else if (type == Tavik::ValueType::Double ||
+             type == Tavik::ValueType::Integer)
       made.reset(new NumberSource(cells, type == Tavik::ValueType::Integer));
+    else
+      throw std::runtime_error("setupColumns: unexpected type");
     return *made;
   }
 
