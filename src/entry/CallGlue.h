@@ -6,10 +6,12 @@
 
 #include <cstring>
 #include <exception>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "engine/TavikException.h"
 #include "engine/TextConversion.h"
 #include "rbridge/RGuard.h"
 
@@ -68,7 +70,11 @@ SEXP routine(bool seeded, Command command) {
 }
 
 // A failure as a "tavik_fault" list for the R functions to word.
-SEXP faultRecord(const std::exception& failure, const std::wstring& identifier);
+SEXP faultRecord(const Tavik::TavikFault& fault, const std::string& message,
+                 const std::wstring& identifier);
+// Any other failure: kind "error"; problem "memory" for a failed allocation.
+SEXP errorRecord(const std::exception& failure, const char* problem,
+                 const std::wstring& identifier);
 
 // body on the decoded name: C++ exceptions as records, R's jumps as is.
 template <typename Body>
@@ -77,8 +83,12 @@ SEXP returningFaults(SEXP nameSEXP, Body body) {
   try {
     name = utf8NameArgument(nameSEXP);
     return body(name);
+  } catch (const Tavik::TavikException& refused) {
+    return faultRecord(refused.fault(), refused.what(), name);
+  } catch (const std::bad_alloc& failure) {
+    return errorRecord(failure, "memory", name);
   } catch (const std::exception& failure) {
-    return faultRecord(failure, name);
+    return errorRecord(failure, "", name);
   }
 }
 

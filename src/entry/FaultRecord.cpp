@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <iterator>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -102,14 +101,8 @@ SEXP record(const std::vector<Field>& fields) {
 }  // namespace
 
 // Every record has the same fields.
-SEXP faultRecord(const std::exception& failure,
+SEXP faultRecord(const TavikFault& fault, const std::string& message,
                  const std::wstring& identifier) {
-  TavikFault other(TavikFault::Error);
-  if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr)
-    other.problem = "memory";
-  const auto* tavik = dynamic_cast<const Tavik::TavikException*>(&failure);
-  const TavikFault& fault = tavik != nullptr ? tavik->fault() : other;
-  const std::string message = failure.what();
   const bool label =
       fault.kind == TavikFault::Label || fault.kind == TavikFault::BadLabel;
   const bool described =
@@ -152,4 +145,11 @@ SEXP faultRecord(const std::exception& failure,
       texts("added_sets", addedSets),
       texts("added_labels", addedLabels),
   });
+}
+
+SEXP errorRecord(const std::exception& failure, const char* problem,
+                 const std::wstring& identifier) {
+  TavikFault fault(TavikFault::Error);
+  fault.problem = problem;
+  return faultRecord(fault, failure.what(), identifier);
 }
