@@ -120,6 +120,36 @@ inline bool narrowAscii8(const wchar_t* text, char* to) {
 #endif
 }
 
+// How many of the first eight wide characters are ASCII and not zero; they
+// are written at to, which takes eight bytes whatever the count.
+inline int asciiPrefix8(const wchar_t* text, char* to) {
+#if defined(__SSE2__)
+  const __m128i* from = reinterpret_cast<const __m128i*>(text);
+  // Saturated to 16 bits: what is past ASCII or negative stays so.
+  const __m128i units =
+      sizeof(wchar_t) == 2
+          ? _mm_loadu_si128(from)
+          : _mm_packs_epi32(_mm_loadu_si128(from), _mm_loadu_si128(from + 1));
+  // Signed, 1 to 127 only (a 16-bit unit past 0x7FFF reads negative).
+  const __m128i ascii =
+      _mm_and_si128(_mm_cmpgt_epi16(units, _mm_setzero_si128()),
+                    _mm_cmplt_epi16(units, _mm_set1_epi16(0x80)));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(to),
+                   _mm_packus_epi16(units, units));
+  const unsigned stops = ~static_cast<unsigned>(_mm_movemask_epi8(ascii)) &
+                         0xFFFFu;
+  return stops == 0 ? 8 : __builtin_ctz(stops) / 2;
+#else
+  int k = 0;
+  for (; k < 8; ++k) {
+    const unsigned long c = static_cast<unsigned long>(text[k]);
+    if (c == 0 || c >= 0x80) break;
+    to[k] = static_cast<char>(c);
+  }
+  return k;
+#endif
+}
+
 // The code point of the sequence that starts at s[i], a byte past ASCII,
 // and how many bytes it takes; 0 when the bytes there are not UTF-8.
 inline std::size_t decodeSequence(const unsigned char* s, std::size_t length,
@@ -198,10 +228,44 @@ bool isUtf8(const char* bytes, std::size_t length) {
   return true;
 }
 
+namespace {
+
+// The character at text[i], past ASCII, as UTF-8 at to; i moves past it
+// (two units for a UTF-16 pair). False when it is not Unicode.
+inline bool encodeWide(const wchar_t* text, std::size_t length,
+                       std::size_t& i, char*& to) {
+  unsigned long c = static_cast<unsigned long>(text[i]);
+  if (sizeof(wchar_t) < 4) c &= 0xFFFF;
+  if (sizeof(wchar_t) < 4 && c >= 0xD800 && c <= 0xDBFF) {
+    if (i + 1 >= length) return false;
+    const unsigned long low = static_cast<unsigned long>(text[i + 1]) & 0xFFFF;
+    if (low < 0xDC00 || low > 0xDFFF) return false;
+    c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+    ++i;
+  } else if (isSurrogate(c) || c > kMaxCodePoint) {
+    return false;
+  }
+  if (c < 0x800) {
+    *to++ = static_cast<char>(0xC0 | (c >> 6));
+  } else if (c < 0x10000) {
+    *to++ = static_cast<char>(0xE0 | (c >> 12));
+    *to++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  } else {
+    *to++ = static_cast<char>(0xF0 | (c >> 18));
+    *to++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    *to++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  }
+  *to++ = static_cast<char>(0x80 | (c & 0x3F));
+  ++i;
+  return true;
+}
+
+}  // namespace
+
 bool wideToUtf8(const wchar_t* text, std::size_t length, char* out,
                 std::size_t& written) {
   char* to = out;
-  for (std::size_t i = 0; i < length; ++i) {
+  for (std::size_t i = 0; i < length;) {
     bool ascii = false;
     for (; length - i >= 8 && narrowAscii8(text + i, to); i += 8) {
       to += 8;
@@ -214,36 +278,43 @@ bool wideToUtf8(const wchar_t* text, std::size_t length, char* out,
       i = length;
     }
     if (i == length) break;
-    unsigned long c = static_cast<unsigned long>(text[i]);
-    if (sizeof(wchar_t) < 4) c &= 0xFFFF;
+    const unsigned long c = static_cast<unsigned long>(text[i]) &
+                            (sizeof(wchar_t) < 4 ? 0xFFFFUL : ~0UL);
     if (c < 0x80) {
       *to++ = static_cast<char>(c);
-      continue;
-    }
-    if (sizeof(wchar_t) < 4 && c >= 0xD800 && c <= 0xDBFF) {
-      if (i + 1 >= length) return false;
-      const unsigned long low =
-          static_cast<unsigned long>(text[i + 1]) & 0xFFFF;
-      if (low < 0xDC00 || low > 0xDFFF) return false;
-      c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
       ++i;
-    } else if (isSurrogate(c) || c > kMaxCodePoint) {
+    } else if (!encodeWide(text, length, i, to)) {
       return false;
     }
-    if (c < 0x800) {
-      *to++ = static_cast<char>(0xC0 | (c >> 6));
-    } else if (c < 0x10000) {
-      *to++ = static_cast<char>(0xE0 | (c >> 12));
-      *to++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    } else {
-      *to++ = static_cast<char>(0xF0 | (c >> 18));
-      *to++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      *to++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    }
-    *to++ = static_cast<char>(0x80 | (c & 0x3F));
   }
   written = static_cast<std::size_t>(to - out);
   return true;
+}
+
+bool wideToUtf8UpToZero(const wchar_t* text, std::size_t capacity, char* out,
+                        std::size_t& written) {
+  char* to = out;
+  std::size_t i = 0;
+  for (;;) {
+    if (capacity - i >= 8) {
+      const int ascii = asciiPrefix8(text + i, to);
+      i += ascii;
+      to += ascii;
+      if (ascii == 8) continue;
+    } else {
+      for (; i < capacity; ++i) {
+        const unsigned long c = static_cast<unsigned long>(text[i]) &
+                                (sizeof(wchar_t) < 4 ? 0xFFFFUL : ~0UL);
+        if (c == 0 || c >= 0x80) break;
+        *to++ = static_cast<char>(c);
+      }
+    }
+    if (i == capacity || text[i] == 0) {
+      written = static_cast<std::size_t>(to - out);
+      return true;
+    }
+    if (!encodeWide(text, capacity, i, to)) return false;
+  }
 }
 
 std::string engineTextToUtf8(const wchar_t* text, std::size_t length,

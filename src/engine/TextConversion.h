@@ -18,6 +18,9 @@ bool utf8ToWide(const char* bytes, std::size_t length, wchar_t* out,
 bool isUtf8(const char* bytes, std::size_t length);
 bool wideToUtf8(const wchar_t* text, std::size_t length, char* out,
                 std::size_t& written);
+// The same of a text that ends at its first zero, or at capacity.
+bool wideToUtf8UpToZero(const wchar_t* text, std::size_t capacity, char* out,
+                        std::size_t& written);
 
 // Converted into out sized for the most the text can take, then trimmed.
 inline bool utf8ToWide(const char* bytes, std::size_t length,

@@ -3,6 +3,7 @@
 #define TAVIK4R_MODEL_CELLBATCH_H
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace Tavik {
@@ -21,6 +22,13 @@ struct CellBatch {
   std::vector<const wchar_t*> texts;
   // The texts are labels that stay put for the read, one address each.
   bool labels = false;
+  // Or a text column's cells made UTF-8, ready for R: row r's bytes end at
+  // ends[r] in bytes; `invalid` is the first row whose text is not Unicode.
+  static constexpr std::size_t kNoRow = static_cast<std::size_t>(-1);
+  bool utf8 = false;
+  std::string bytes;
+  std::vector<std::size_t> ends;
+  std::size_t invalid = kNoRow;
 };
 
 }  // namespace Tavik

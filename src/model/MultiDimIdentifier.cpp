@@ -56,10 +56,9 @@ class StandardConvertor : public IValueConvertor {
           cells.integers[r] = records[r].Int;
         break;
       case ValueType::String:
-        // The read loop keeps the texts until the batch is taken.
+        // The read loop has kept the texts, as UTF-8 (keepText).
         cells.labels = false;
-        for (std::size_t r = 0; r < rows; ++r)
-          cells.texts[r] = records[r].String;
+        cells.utf8 = true;
         break;
     }
   }
@@ -359,6 +358,26 @@ void MultiDimIdentifier::setupTableColumns(IDataTable* table, LabelForm form) {
   table->setupColumns(names, types);
 }
 
+namespace {
+
+// Copies a text out of the engine's buffer, which the next call reuses, as
+// the UTF-8 the table takes: row's bytes follow the row before's.
+void keepText(CellBatch& cells, std::size_t row, const wchar_t* text,
+              std::size_t capacity) {
+  const std::size_t start = row == 0 ? 0 : cells.ends[row - 1];
+  if (row == 0) cells.invalid = CellBatch::kNoRow;
+  if (cells.bytes.size() - start < capacity * 4)
+    cells.bytes.resize(std::max(start + capacity * 4, cells.bytes.size() * 2));
+  if (cells.ends.size() <= row) cells.ends.resize(CellBatch::kRows);
+  std::size_t written = 0;
+  if (!wideToUtf8UpToZero(text, capacity, &cells.bytes[start], written) &&
+      cells.invalid == CellBatch::kNoRow)
+    cells.invalid = row;
+  cells.ends[row] = start + written;
+}
+
+}  // namespace
+
 // A batch of tuples and records at a time, made cells column by column.
 void MultiDimIdentifier::storeTo(IReadTable& table, LabelForm form) {
   if (domain.empty()) throw std::runtime_error("not yet for scalars");
@@ -388,9 +407,8 @@ void MultiDimIdentifier::storeTo(IReadTable& table, LabelForm form) {
   std::vector<CellBatch> batch(n + 1);
   std::vector<int> tuples(kRows * n);
   std::vector<tagTavikValueW> records(kRows);
-  // Texts are copied out of the engine's buffer, which the next call reuses.
-  std::vector<std::wstring> texts(textValues ? kRows : 0);
   WholeText wholeValue;
+  storeBuf[254] = L'\0';  // see the text check below
   const TupleCalls calls(*api);
   Checkpoint checkpoint(table, static_cast<double>(expected));
   long count = 0;
@@ -405,13 +423,17 @@ void MultiDimIdentifier::storeTo(IReadTable& table, LabelForm form) {
         break;
       }
       if (textValues) {
-        storeBuf[255] = L'\0';
-        if (filledToEnd(storeBuf, 256))
-          record.String = const_cast<wchar_t*>(wholeValue.readValue(
+        // The zero put before the call is overwritten only by a text that
+        // may not fit: such a one is read again whole.
+        if (storeBuf[254] == L'\0') {
+          keepText(batch[n], filled, storeBuf, 256);
+        } else {
+          storeBuf[254] = L'\0';
+          const wchar_t* whole = wholeValue.readValue(
               api, handle, tuple, 256, "MultiDimIdentifier::storeTo",
-              "A value of " + w2a(name)));
-        texts[filled].assign(record.String);
-        record.String = const_cast<wchar_t*>(texts[filled].c_str());
+              "A value of " + w2a(name));
+          keepText(batch[n], filled, whole, std::wcslen(whole) + 1);
+        }
       }
       checkpoint.step();
     }
@@ -445,6 +467,8 @@ void MultiDimIdentifier::storeScalarTo(IValue& value) {
   // The value's cell, made as a read's cells are.
   valueColumn->convertor->beginRead(LabelForm::Text);
   CellBatch cells;
+  if (storageType == String)
+    keepText(cells, 0, record.String, std::wcslen(record.String) + 1);
   valueColumn->convertor->readValues(&record, 1, cells);
   value.setupValueType(valueColumn->type);
   value.addValue(cells);

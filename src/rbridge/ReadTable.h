@@ -112,6 +112,10 @@ class TextCollector : public ColumnCollector {
       appendLabels(cells);
       return;
     }
+    if (cells.utf8) {
+      appendUtf8(cells);
+      return;
+    }
     for (std::size_t r = 0; r < cells.rows; ++r)
       appendText(cells.texts[r], false, -1);
   }
@@ -142,6 +146,36 @@ class TextCollector : public ColumnCollector {
       return made;
     });
     capacity = length;
+  }
+
+  // Texts already UTF-8: their R strings are made at once.
+  void appendUtf8(const Tavik::CellBatch& cells) {
+    if (cells.invalid < cells.rows) {
+      filled += static_cast<R_xlen_t>(cells.invalid);
+      throwInvalid();
+    }
+    SEXP target = data;
+    const char* bytes = cells.bytes.data();
+    const std::size_t* ends = cells.ends.data();
+    const std::size_t rows = cells.rows;
+    R_xlen_t at = filled;
+    guardRVoid([&] {
+      std::size_t start = 0;
+      for (std::size_t r = 0; r < rows; ++r) {
+        SET_STRING_ELT(target, at++,
+                       Rf_mkCharLenCE(bytes + start,
+                                      static_cast<int>(ends[r] - start),
+                                      CE_UTF8));
+        start = ends[r];
+      }
+    });
+    filled = at;
+  }
+
+  [[noreturn]] void throwInvalid() const {
+    throw Tavik::TavikException("The engine's text in row " +
+                                std::to_string(filled + 1) + " of column " +
+                                name + " is not valid Unicode");
   }
 
   // A label already met costs one look-up and one store.
@@ -205,9 +239,7 @@ class TextCollector : public ColumnCollector {
           std::max(pendingUsed + length * 4, pendingBytes.size() * 2 + 4096));
     std::size_t written = 0;
     if (!wideToUtf8(text, length, &pendingBytes[pendingUsed], written))
-      throw Tavik::TavikException("The engine's text in row " +
-                                  std::to_string(filled + 1) + " of column " +
-                                  name + " is not valid Unicode");
+      throwInvalid();
     // Filled in place: a record built aside and copied in stalls.
     if (queued == pending.size())
       pending.resize(std::min(kGroupCells, pending.size() * 2 + 64));

@@ -26,7 +26,7 @@ const char* const kSwitchNames[kSwitchCount] = {
     "silent_last_error", "close_fails",        "ordinal_out_of_range",
     "next_out_of_range", "add_nonconsecutive", "write_back_length",
     "card_more",         "card_fewer",         "keep_zeros",
-    "assign_then_refuse"};
+    "assign_then_refuse", "unpaired_text"};
 
 }  // namespace
 

@@ -35,6 +35,7 @@ enum Switch {
   kSwitchCardFewer,          // a parameter's count is fewer than it holds
   kSwitchKeepZeros,          // a zero, "" or element 0 assigned is stored
   kSwitchAssignThenRefuse,   // ValueAssignW stores the value, then refuses
+  kSwitchUnpairedText,       // text values read end in an unpaired surrogate
   kSwitchCount
 };
 

@@ -25,13 +25,21 @@ void checkValueRecord(ValueKind kind, const tagTavikValueW& record) {
 }
 
 void writeValue(const ValueColumn& values, size_t slot, tagTavikValueW& record,
-                bool writeBackLength) {
+                bool writeBackLength, bool unpaired) {
   switch (values.kind()) {
     case ValueKind::Double: record.Double = values.numberAt(slot); break;
     case ValueKind::String: {
       size_t length = 0;
       const wchar_t* text = values.textAt(slot, length);
-      writeText(text, length, record.Length, record.String, writeBackLength);
+      if (unpaired) {
+        // A low surrogate alone is no Unicode in UTF-16 or UTF-32.
+        std::wstring odd(text, length);
+        odd.push_back(static_cast<wchar_t>(0xDC00));
+        writeText(odd.data(), odd.size(), record.Length, record.String,
+                  writeBackLength);
+      } else {
+        writeText(text, length, record.Length, record.String, writeBackLength);
+      }
       break;
     }
     default: record.Int = values.integerAt(slot);

@@ -27,7 +27,7 @@ inline void writeText(const std::wstring& text, tagTavikStringW& record,
 // Refuses a value record that can't take a value of this kind.
 void checkValueRecord(ValueKind kind, const tagTavikValueW& record);
 void writeValue(const ValueColumn& values, size_t slot, tagTavikValueW& record,
-                bool writeBackLength);
+                bool writeBackLength, bool unpaired = false);
 void writeDefault(ValueKind kind, tagTavikValueW& record, bool writeBackLength);
 
 // The value a record brings, checked against the identifier (an element

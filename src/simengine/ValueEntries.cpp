@@ -68,7 +68,8 @@ extern "C" int TAVIK_CALL TavikValueNextW(int handle, int* tuple,
       case ValueKind::Double: value->Double = values.numberAt(slot); break;
       case ValueKind::String:
         writeValue(values, slot, *value,
-                   instrumentation.on(kSwitchWriteBackLength));
+                   instrumentation.on(kSwitchWriteBackLength),
+                   instrumentation.on(kSwitchUnpairedText));
         break;
       default: value->Int = values.integerAt(slot);
     }
@@ -99,7 +100,8 @@ extern "C" int TAVIK_CALL TavikValueRetrieveW(int handle, int* tuple,
     if (slot < 0) {
       writeDefault(kind, *value, writeBack);
     } else {
-      writeValue(store.values(), static_cast<size_t>(slot), *value, writeBack);
+      writeValue(store.values(), static_cast<size_t>(slot), *value, writeBack,
+                 engine.instrumentation.on(kSwitchUnpairedText));
     }
     return 1;
   });

@@ -79,6 +79,19 @@ void utf8Text() {
     CHECK(buffer[written] == L'#');
     std::string bytes = "old";
     CHECK(wideToUtf8(c.wide.data(), c.wide.size(), bytes) && bytes == c.bytes);
+    // Up to the zero, with what follows it in the buffer left alone; and
+    // a buffer without one, up to its end.
+    if (c.wide.find(L'\0') == std::wstring::npos) {
+      const std::wstring held = c.wide + L'\0' + L"after the zero \u00e9";
+      std::string out(held.size() * 4, '#');
+      written = 99;
+      CHECK(wideToUtf8UpToZero(held.data(), held.size(), &out[0], written) &&
+            out.compare(0, written, c.bytes) == 0 && written == c.bytes.size());
+      written = 99;
+      CHECK(wideToUtf8UpToZero(c.wide.data(), c.wide.size(), &out[0],
+                               written) &&
+            out.compare(0, written, c.bytes) == 0 && written == c.bytes.size());
+    }
   }
 
   // Each case is the first length bytes of its text: a text cut inside a
@@ -134,6 +147,10 @@ void utf8Text() {
   for (const std::wstring& wide : notUnicode) {
     std::string bytes;
     CHECK(!wideToUtf8(wide.data(), wide.size(), bytes));
+    const std::wstring held = wide + L'\0';
+    std::string out(held.size() * 4, '#');
+    std::size_t written = 0;
+    CHECK(!wideToUtf8UpToZero(held.data(), held.size(), &out[0], written));
   }
 }
 

@@ -51,7 +51,8 @@ sim_disturb <- function(entry, nth, what = c("interrupt", "sleep"), ms = 0L) {
 # "next_out_of_range", "add_nonconsecutive", "write_back_length", "card_more",
 # "card_fewer", "keep_zeros" (a zero, "" or no element assigned is stored as
 # a value, not taken as removing the tuple), "assign_then_refuse" (an assign
-# stores its value, then reports a refusal).
+# stores its value, then reports a refusal), "unpaired_text" (text values
+# read end in an unpaired surrogate, which is not Unicode).
 sim_switch <- function(name, on = TRUE) {
   out <- sim_call("TavikSimSwitch", as.character(name), as.integer(isTRUE(on)), ok = 0L)
   if (out$ok != 1L) stop(sprintf("unknown engine switch '%s'", name), call. = FALSE)

@@ -140,6 +140,14 @@ void checkRead(const TextCase& c, const std::vector<wchar_t>& buffer,
   const std::size_t units = static_cast<std::size_t>(zero - buffer.begin());
   std::string bytes;
   const bool converts = wideToUtf8(buffer.data(), units, bytes);
+  // A read converts up to the zero, not knowing the length: the same bytes.
+  std::string upToZero(static_cast<std::size_t>(capacity) * 4, '\0');
+  std::size_t written = 0;
+  const bool zeroConverts = wideToUtf8UpToZero(
+      buffer.data(), static_cast<std::size_t>(capacity), &upToZero[0], written);
+  upToZero.resize(zeroConverts ? written : 0);
+  check(zeroConverts == converts && (!converts || upToZero == bytes),
+        label + "converted up to the zero as with its length");
   if (c.units < static_cast<std::size_t>(capacity)) {
     check(units == c.units && converts && bytes == c.utf8,
           label + std::to_string(units) + " units, " +
