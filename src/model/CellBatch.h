@@ -18,12 +18,11 @@ struct CellBatch {
   // label's place in its set's table (-1 outside it).
   std::vector<int> integers;
   std::vector<double> doubles;
-  // A text column's cells; null for a missing value.
+  // A label column's cells, labels that stay put for the read, one address
+  // each; null for a missing value.
   std::vector<const wchar_t*> texts;
-  // The texts are labels that stay put for the read, one address each.
-  bool labels = false;
-  // Or a text column's cells made UTF-8, ready for R: row r's bytes end at
-  // ends[r] in bytes; `invalid` is the first row whose text is not Unicode.
+  // Or, when utf8, a text column's values made UTF-8, ready for R: row r's
+  // bytes end at ends[r] in bytes; `invalid`: the first that is not Unicode.
   static constexpr std::size_t kNoRow = static_cast<std::size_t>(-1);
   bool utf8 = false;
   std::string bytes;

@@ -57,7 +57,6 @@ class StandardConvertor : public IValueConvertor {
         break;
       case ValueType::String:
         // The read loop has kept the texts, as UTF-8 (keepText).
-        cells.labels = false;
         cells.utf8 = true;
         break;
     }
@@ -121,7 +120,6 @@ class LabelConvertor : public IValueConvertor {
   void readElements(const int* elements, std::size_t stride, std::size_t rows,
                     CellBatch& cells) override {
     cells.rows = rows;
-    cells.labels = !coded;
     if (coded) {
       for (std::size_t r = 0; r < rows; ++r)
         cells.integers[r] = codeOf(elements[r * stride]);
@@ -136,7 +134,6 @@ class LabelConvertor : public IValueConvertor {
   void readValues(const tagTavikValueW* records, std::size_t rows,
                   CellBatch& cells) override {
     cells.rows = rows;
-    cells.labels = !coded;
     if (coded) {
       for (std::size_t r = 0; r < rows; ++r)
         cells.integers[r] = records[r].Int == 0 ? kMissingInteger

@@ -108,16 +108,11 @@ class TextCollector : public ColumnCollector {
   void append(const Tavik::CellBatch& cells) override {
     const R_xlen_t needed = filled + static_cast<R_xlen_t>(cells.rows);
     if (needed > capacity) resize(grownTo(capacity, needed));
-    if (cells.labels) {
-      appendLabels(cells);
-      return;
-    }
-    if (cells.utf8) {
+    // Texts are values made UTF-8, or labels that stay put for the read.
+    if (cells.utf8)
       appendUtf8(cells);
-      return;
-    }
-    for (std::size_t r = 0; r < cells.rows; ++r)
-      appendText(cells.texts[r], false, -1);
+    else
+      appendLabels(cells);
   }
 
   SEXP finish() override {
@@ -132,7 +127,7 @@ class TextCollector : public ColumnCollector {
     R_xlen_t cell;
     std::size_t offset;
     std::size_t length;
-    const wchar_t* stable;  // the label's address, or null
+    const wchar_t* label;  // its address, which stays put
     int place;              // the label's place in its set, or -1
   };
 
@@ -193,22 +188,20 @@ class TextCollector : public ColumnCollector {
         SET_STRING_ELT(target, filled++, strings[at]);
       }
       if (r < rows) {
-        appendText(cells.texts[r], true, cells.integers[r]);
+        appendLabel(cells.texts[r], cells.integers[r]);
         ++r;
       }
     }
   }
 
-  // stable: a label at an address that stays put; place: in its set, or -1.
-  void appendText(const wchar_t* text, bool stable, int place) {
+  // place: the label's place in its set, or -1.
+  void appendLabel(const wchar_t* text, int place) {
     if (place >= 0 && static_cast<std::size_t>(place) >= byPlace.size())
       byPlace.resize(static_cast<std::size_t>(place) + 1, nullptr);
     if (text == nullptr) {
       SET_STRING_ELT(data, filled++, NA_STRING);
     } else if (*text == L'\0') {
       SET_STRING_ELT(data, filled++, R_BlankString);
-    } else if (!stable) {
-      queue(text, false, place);
     } else {
       // Rows often repeat the previous label (data sorted by a dimension).
       if (text != lastAddedText) {
@@ -219,7 +212,7 @@ class TextCollector : public ColumnCollector {
           known = charsxpByText.find(text);
         }
         if (known == nullptr) {
-          queue(text, true, place);
+          queue(text, place);
           return;
         }
         lastAddedText = text;
@@ -231,7 +224,7 @@ class TextCollector : public ColumnCollector {
     }
   }
 
-  void queue(const wchar_t* text, bool stable, int place) {
+  void queue(const wchar_t* text, int place) {
     // Converted straight into the group's bytes, grown only when too small.
     const std::size_t length = std::wcslen(text);
     if (pendingBytes.size() - pendingUsed < length * 4)
@@ -247,10 +240,10 @@ class TextCollector : public ColumnCollector {
     cell.cell = filled;
     cell.offset = pendingUsed;
     cell.length = written;
-    cell.stable = stable ? text : nullptr;
+    cell.label = text;
     cell.place = place;
     pendingUsed += written;
-    if (stable) charsxpByText.insert(text, nullptr);
+    charsxpByText.insert(text, nullptr);
     ++filled;
     if (queued == kGroupCells || pendingUsed >= kGroupBytes) flush();
   }
@@ -265,7 +258,7 @@ class TextCollector : public ColumnCollector {
         SEXP charsxp = Rf_mkCharLenCE(pendingBytes.data() + cell.offset,
                                       static_cast<int>(cell.length), CE_UTF8);
         SET_STRING_ELT(target, cell.cell, charsxp);
-        if (cell.stable != nullptr) charsxpByText.insert(cell.stable, charsxp);
+        charsxpByText.insert(cell.label, charsxp);
         if (cell.place >= 0)
           byPlace[static_cast<std::size_t>(cell.place)] = charsxp;
       }
