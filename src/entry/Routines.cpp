@@ -531,30 +531,24 @@ extern "C" SEXP tavik4r_AddLabels(SEXP nameSEXP, SEXP labels) {
   END_RCPP
 }
 
-// min(), max() (NA when all are NA) and anyNA() of codes in one pass.
+// min(), max() (NA when all are NA) and anyNA() of codes, without a copy.
 extern "C" SEXP tavik4r_CodeSpan(SEXP codes) {
   const int* code = INTEGER(codes);
   const R_xlen_t n = XLENGTH(codes);
-  // NA is INT_MIN; four lanes, as one would wait on each step of the last.
-  int lows[4] = {INT_MAX, INT_MAX, INT_MAX, INT_MAX};
-  int highs[4] = {INT_MIN, INT_MIN, INT_MIN, INT_MIN};
-  int nas[4] = {0, 0, 0, 0};
-  auto take = [&](int lane, int c) {
-    nas[lane] |= c == INT_MIN;
-    lows[lane] = std::min(lows[lane], c == INT_MIN ? INT_MAX : c);
-    highs[lane] = std::max(highs[lane], c);
-  };
-  R_xlen_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    take(0, code[i]);
-    take(1, code[i + 1]);
-    take(2, code[i + 2]);
-    take(3, code[i + 3]);
+  // NA is INT_MIN: the plain span first (a loop the compiler makes wide),
+  // and again without the NAs only when there are some.
+  int low = INT_MAX;
+  int high = INT_MIN;
+  for (R_xlen_t i = 0; i < n; ++i) {
+    low = std::min(low, code[i]);
+    high = std::max(high, code[i]);
   }
-  for (; i < n; ++i) take(0, code[i]);
-  const int low = std::min({lows[0], lows[1], lows[2], lows[3]});
-  const int high = std::max({highs[0], highs[1], highs[2], highs[3]});
-  const int na = nas[0] | nas[1] | nas[2] | nas[3];
+  const int na = low == INT_MIN;
+  if (na) {
+    low = INT_MAX;
+    for (R_xlen_t i = 0; i < n; ++i)
+      if (code[i] != INT_MIN) low = std::min(low, code[i]);
+  }
   SEXP span = Rf_allocVector(INTSXP, 3);
   INTEGER(span)[0] = low <= high ? low : NA_INTEGER;
   INTEGER(span)[1] = low <= high ? high : NA_INTEGER;

@@ -19,6 +19,8 @@ class Checkpoint {
   void step() {
     if (--left == 0) check();
   }
+  // Whether the next step is one that checks.
+  bool checksNext() const { return left == 1; }
   // Checks now; the interrupt check never waits for the bar's timer.
   void check() {
     passed += static_cast<double>(kBatch - left);

@@ -327,7 +327,13 @@ class RestoringCheckpoint {
  public:
   RestoringCheckpoint(Checkpoint& checkpoint, IdentifierSnapshot& snapshot)
       : checkpoint(checkpoint), snapshot(snapshot) {}
-  void step(std::size_t changed) { check(changed, false); }
+  // Most steps only count: the guarded check stays out of the row loop.
+  void step(std::size_t changed) {
+    if (checkpoint.checksNext())
+      check(changed, false);
+    else
+      checkpoint.step();
+  }
   void finish(std::size_t changed) { check(changed, true); }
 
  private:

@@ -490,10 +490,15 @@ void MultiDimIdentifier::countOutcome(bool replace, const TupleIndex& index,
   auto counted = [&](std::size_t r) {
     return superseded.empty() || !superseded[r];
   };
-  long states[3] = {0, 0, 0};
-  for (std::size_t r = 0; r < state.size(); ++r)
-    if (counted(r)) ++states[static_cast<unsigned char>(state[r])];
-  const long values = states[0], defaults = states[1], removals = states[2];
+  // Counters in registers, not an array indexed by state: each increment
+  // would wait on the one before.
+  long values = 0, defaults = 0, removals = 0;
+  for (std::size_t r = 0; r < state.size(); ++r) {
+    const char s = counted(r) ? state[r] : 3;  // 3: a row not counted
+    values += s == 0;
+    defaults += s == 1;
+    removals += s == 2;
+  }
   long cardAfter = valueCount(*api, handle);
   long removed = 0;
   if (replace) {
