@@ -18,6 +18,10 @@
 #include "model/TupleCalls.h"
 #include "model/WholeText.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Tavik {
 
 // A safety copy's texts, a byte a character when every one fits in a byte.
@@ -25,15 +29,50 @@ class KeptTexts {
  public:
   void reserve(std::size_t n) { entries.reserve(n); }
 
-  // Keeps text (length characters, then a zero) as the next one.
-  void add(const wchar_t* text, std::size_t length) {
-    // A loop the compiler vectorises, unlike one that stops at a wide one.
-    wchar_t all = 0;
-    for (std::size_t i = 0; i < length; ++i) all |= text[i];
-    if (static_cast<unsigned long>(all) <= 0xFF) {
+  // The length of text up to its zero (or capacity), and whether every
+  // character before it fits in a byte: one pass, eight at a time.
+  static std::size_t measure(const wchar_t* text, std::size_t capacity,
+                             bool& narrow) {
+    std::size_t i = 0;
+    bool wide = false;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; capacity - i >= 8; i += 8) {
+      const __m128i units = eightUnits(text + i);
+      const unsigned ends =
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, zero)));
+      const unsigned wides = ~static_cast<unsigned>(_mm_movemask_epi8(
+                                 _mm_cmpeq_epi16(_mm_and_si128(units, highByte()),
+                                                 zero))) &
+                             0xFFFFu;
+      if (ends != 0) {
+        narrow = !wide && (wides & ((ends & (0u - ends)) - 1u)) == 0;
+        return i + static_cast<std::size_t>(__builtin_ctz(ends)) / 2;
+      }
+      wide = wide || wides != 0;
+    }
+#endif
+    for (; i < capacity && text[i] != 0; ++i)
+      wide = wide || unit(text[i]) > 0xFF;
+    narrow = !wide;
+    return i;
+  }
+
+  // Keeps text (length characters, then a zero) as the next one; narrow:
+  // every character fits in a byte.
+  void add(const wchar_t* text, std::size_t length, bool narrow) {
+    if (narrow) {
       unsigned char* entry = room(length + 2);
       entry[0] = kNarrow;
-      for (std::size_t i = 0; i <= length; ++i)
+      std::size_t i = 0;
+#if defined(__SSE2__)
+      for (; length - i >= 8; i += 8) {
+        const __m128i units = eightUnits(text + i);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(entry + 1 + i),
+                         _mm_packus_epi16(units, units));
+      }
+#endif
+      for (; i <= length; ++i)
         entry[i + 1] = static_cast<unsigned char>(text[i]);
       return;
     }
@@ -63,6 +102,21 @@ class KeptTexts {
  private:
   static constexpr unsigned char kNarrow = 0, kWide = 1;
   static constexpr std::size_t kBlock = std::size_t(1) << 20;
+
+  static unsigned long unit(wchar_t c) {
+    return static_cast<unsigned long>(c) &
+           (sizeof(wchar_t) < 4 ? 0xFFFFUL : ~0UL);
+  }
+#if defined(__SSE2__)
+  // Eight characters as 16-bit units; a 32-bit one past a byte's range
+  // stays past it (saturated), and only a zero becomes zero.
+  static __m128i eightUnits(const wchar_t* text) {
+    const __m128i* from = reinterpret_cast<const __m128i*>(text);
+    if (sizeof(wchar_t) == 2) return _mm_loadu_si128(from);
+    return _mm_packs_epi32(_mm_loadu_si128(from), _mm_loadu_si128(from + 1));
+  }
+  static __m128i highByte() { return _mm_set1_epi16(static_cast<short>(0xFF00)); }
+#endif
 
   unsigned char* room(std::size_t bytes) {
     if (left < bytes) {
@@ -213,11 +267,11 @@ class IdentifierSnapshot {
   const wchar_t* wholeText(int* tuple, std::size_t& length,
                            const char* context) {
     buffer[kTextBuffer - 1] = L'\0';
-    length = std::wcslen(buffer);
+    length = KeptTexts::measure(buffer, kTextBuffer, narrow);
     if (length < kTextBuffer - 1) return buffer;
     const wchar_t* text =
         whole.readValue(api, handle, tuple, kTextBuffer, context, "A value");
-    length = std::wcslen(text);
+    length = KeptTexts::measure(text, std::wcslen(text) + 1, narrow);
     return text;
   }
   // Keeps the value the engine just put in record (and buffer) as value k.
@@ -227,7 +281,7 @@ class IdentifierSnapshot {
     if (valueKind != Texts) return;
     std::size_t length = 0;
     const wchar_t* text = wholeText(tuple, length, context);
-    texts.add(text, length);
+    texts.add(text, length, narrow);
   }
   void resizeRows(std::size_t rows) {
     tuples.resize(rows * dimension);
@@ -310,6 +364,7 @@ class IdentifierSnapshot {
   std::vector<double> numbers;
   std::vector<int> integers;
   KeptTexts texts;
+  bool narrow = false;  // the text wholeText measured last fits in bytes
   WholeText whole;
   // The value last read or to assign, and room for its text.
   tagTavikValueW record;
