@@ -5,8 +5,8 @@
 #include <R_ext/Visibility.h>
 #include <Rinternals.h>
 
-#include "engine/TavikEnvironment.h"
 #include "entry/Routines.h"
+#include "model/TavikEnvironment.h"
 
 // R's table holds every routine as DL_FUNC. The cast goes through the
 // generic function pointer type, which says that the real type differs on

@@ -1,10 +1,9 @@
-#include "engine/TavikEnvironment.h"
+#include "model/TavikEnvironment.h"
 
 #include <iostream>
 #include <stdexcept>
 #include <string>
 
-// Up into the model: the space goes with the engine it was made over.
 #include "model/TavikSpace.h"
 
 #ifdef _WIN32

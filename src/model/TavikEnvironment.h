@@ -1,7 +1,7 @@
 // The process-wide engine state: the loaded engine API, the open project and
 // the identifier space over that API.
-#ifndef TAVIK4R_ENGINE_TAVIKENVIRONMENT_H
-#define TAVIK4R_ENGINE_TAVIKENVIRONMENT_H
+#ifndef TAVIK4R_MODEL_TAVIKENVIRONMENT_H
+#define TAVIK4R_MODEL_TAVIKENVIRONMENT_H
 
 #include <memory>
 #include <string>
