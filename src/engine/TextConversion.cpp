@@ -89,39 +89,10 @@ inline void widenAscii8(const unsigned char* s, wchar_t* to) {
 #endif
 }
 
-// Eight wide characters as eight bytes when they are all ASCII; false,
-// with nothing written, when one is not.
-inline bool narrowAscii8(const wchar_t* text, char* to) {
-#if defined(__SSE2__)
-  const __m128i* from = reinterpret_cast<const __m128i*>(text);
-  const __m128i zero = _mm_setzero_si128();
-  __m128i units;
-  if (sizeof(wchar_t) == 2) {
-    units = _mm_loadu_si128(from);
-    const __m128i high = _mm_and_si128(units, _mm_set1_epi16(~0x7F));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, zero)) != 0xFFFF) return false;
-  } else {
-    const __m128i first = _mm_loadu_si128(from);
-    const __m128i second = _mm_loadu_si128(from + 1);
-    const __m128i high =
-        _mm_and_si128(_mm_or_si128(first, second), _mm_set1_epi32(~0x7F));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(high, zero)) != 0xFFFF) return false;
-    units = _mm_packs_epi32(first, second);
-  }
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(to),
-                   _mm_packus_epi16(units, units));
-  return true;
-#else
-  unsigned long any = 0;
-  for (int k = 0; k < 8; ++k) any |= static_cast<unsigned long>(text[k]);
-  if (any >= 0x80) return false;
-  for (int k = 0; k < 8; ++k) to[k] = static_cast<char>(text[k]);
-  return true;
-#endif
-}
-
-// How many of the first eight wide characters are ASCII and not zero; they
-// are written at to, which takes eight bytes whatever the count.
+// How many of the first eight wide characters are ASCII (and, with
+// kStopAtZero, not zero); they are written at to, which takes eight bytes
+// whatever the count.
+template <bool kStopAtZero>
 inline int asciiPrefix8(const wchar_t* text, char* to) {
 #if defined(__SSE2__)
   const __m128i* from = reinterpret_cast<const __m128i*>(text);
@@ -130,10 +101,10 @@ inline int asciiPrefix8(const wchar_t* text, char* to) {
       sizeof(wchar_t) == 2
           ? _mm_loadu_si128(from)
           : _mm_packs_epi32(_mm_loadu_si128(from), _mm_loadu_si128(from + 1));
-  // Signed, 1 to 127 only (a 16-bit unit past 0x7FFF reads negative).
-  const __m128i ascii =
-      _mm_and_si128(_mm_cmpgt_epi16(units, _mm_setzero_si128()),
-                    _mm_cmplt_epi16(units, _mm_set1_epi16(0x80)));
+  // Signed, 0 (or 1) to 127 only: a 16-bit unit past 0x7FFF reads negative.
+  const __m128i ascii = _mm_and_si128(
+      _mm_cmpgt_epi16(units, _mm_set1_epi16(kStopAtZero ? 0 : -1)),
+      _mm_cmplt_epi16(units, _mm_set1_epi16(0x80)));
   _mm_storel_epi64(reinterpret_cast<__m128i*>(to),
                    _mm_packus_epi16(units, units));
   const unsigned stops = ~static_cast<unsigned>(_mm_movemask_epi8(ascii)) &
@@ -143,7 +114,7 @@ inline int asciiPrefix8(const wchar_t* text, char* to) {
   int k = 0;
   for (; k < 8; ++k) {
     const unsigned long c = static_cast<unsigned long>(text[k]);
-    if (c == 0 || c >= 0x80) break;
+    if (c >= 0x80 || (kStopAtZero && c == 0)) break;
     to[k] = static_cast<char>(c);
   }
   return k;
@@ -260,61 +231,44 @@ inline bool encodeWide(const wchar_t* text, std::size_t length,
   return true;
 }
 
-}  // namespace
-
-bool wideToUtf8(const wchar_t* text, std::size_t length, char* out,
-                std::size_t& written) {
-  char* to = out;
-  for (std::size_t i = 0; i < length;) {
-    bool ascii = false;
-    for (; length - i >= 8 && narrowAscii8(text + i, to); i += 8) {
-      to += 8;
-      ascii = true;
-    }
-    // The last few after eight ASCII ones: eight that end where the text does.
-    if (ascii && i < length && length - i < 8 &&
-        narrowAscii8(text + length - 8, to - (8 - (length - i)))) {
-      to += length - i;
-      i = length;
-    }
-    if (i == length) break;
-    const unsigned long c = static_cast<unsigned long>(text[i]) &
-                            (sizeof(wchar_t) < 4 ? 0xFFFFUL : ~0UL);
-    if (c < 0x80) {
-      *to++ = static_cast<char>(c);
-      ++i;
-    } else if (!encodeWide(text, length, i, to)) {
-      return false;
-    }
-  }
-  written = static_cast<std::size_t>(to - out);
-  return true;
-}
-
-bool wideToUtf8UpToZero(const wchar_t* text, std::size_t capacity, char* out,
-                        std::size_t& written) {
+// Up to limit characters, or with kStopAtZero to the first zero.
+template <bool kStopAtZero>
+bool narrowToUtf8(const wchar_t* text, std::size_t limit, char* out,
+                  std::size_t& written) {
   char* to = out;
   std::size_t i = 0;
   for (;;) {
-    if (capacity - i >= 8) {
-      const int ascii = asciiPrefix8(text + i, to);
+    if (limit - i >= 8) {
+      const int ascii = asciiPrefix8<kStopAtZero>(text + i, to);
       i += ascii;
       to += ascii;
       if (ascii == 8) continue;
     } else {
-      for (; i < capacity; ++i) {
+      for (; i < limit; ++i) {
         const unsigned long c = static_cast<unsigned long>(text[i]) &
                                 (sizeof(wchar_t) < 4 ? 0xFFFFUL : ~0UL);
-        if (c == 0 || c >= 0x80) break;
+        if (c >= 0x80 || (kStopAtZero && c == 0)) break;
         *to++ = static_cast<char>(c);
       }
     }
-    if (i == capacity || text[i] == 0) {
+    if (i == limit || (kStopAtZero && text[i] == 0)) {
       written = static_cast<std::size_t>(to - out);
       return true;
     }
-    if (!encodeWide(text, capacity, i, to)) return false;
+    if (!encodeWide(text, limit, i, to)) return false;
   }
+}
+
+}  // namespace
+
+bool wideToUtf8(const wchar_t* text, std::size_t length, char* out,
+                std::size_t& written) {
+  return narrowToUtf8<false>(text, length, out, written);
+}
+
+bool wideToUtf8UpToZero(const wchar_t* text, std::size_t capacity, char* out,
+                        std::size_t& written) {
+  return narrowToUtf8<true>(text, capacity, out, written);
 }
 
 std::string engineTextToUtf8(const wchar_t* text, std::size_t length,
