@@ -535,8 +535,7 @@ extern "C" SEXP tavik4r_AddLabels(SEXP nameSEXP, SEXP labels) {
 extern "C" SEXP tavik4r_CodeSpan(SEXP codes) {
   const int* code = INTEGER(codes);
   const R_xlen_t n = XLENGTH(codes);
-  // NA is INT_MIN: the plain span first (a loop the compiler makes wide),
-  // and again without the NAs only when there are some.
+  // NA is INT_MIN: the span of all first, again without NAs if there are.
   int low = INT_MAX;
   int high = INT_MIN;
   for (R_xlen_t i = 0; i < n; ++i) {

@@ -11,7 +11,7 @@ namespace Tavik {
 struct CellBatch {
   static constexpr std::size_t kRows = 1024;
 
-  CellBatch() : integers(kRows), doubles(kRows), texts(kRows) {}
+  CellBatch() : integers(kRows), doubles(kRows), texts(kRows), ends(kRows) {}
 
   std::size_t rows = 0;
   // Integer cells (kMissingInteger: missing), codes, or beside labels each

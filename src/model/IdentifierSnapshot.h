@@ -14,72 +14,36 @@
 #include <vector>
 
 #include "engine/TavikException.h"
+#include "engine/TextConversion.h"
 #include "model/Checkpoint.h"
 #include "model/TupleCalls.h"
 #include "model/WholeText.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace Tavik {
 
-// A safety copy's texts, a byte a character when every one fits in a byte.
+// A safety copy's texts as UTF-8; one the engine gave that is not Unicode
+// is kept wide, as it came.
 class KeptTexts {
  public:
   void reserve(std::size_t n) { entries.reserve(n); }
 
-  // The length of text up to its zero (or capacity), and whether every
-  // character before it fits in a byte: one pass, eight at a time.
-  static std::size_t measure(const wchar_t* text, std::size_t capacity,
-                             bool& narrow) {
-    std::size_t i = 0;
-    bool wide = false;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (; capacity - i >= 8; i += 8) {
-      const __m128i units = eightUnits(text + i);
-      const unsigned ends =
-          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, zero)));
-      const unsigned wides = ~static_cast<unsigned>(_mm_movemask_epi8(
-                                 _mm_cmpeq_epi16(_mm_and_si128(units, highByte()),
-                                                 zero))) &
-                             0xFFFFu;
-      if (ends != 0) {
-        narrow = !wide && (wides & ((ends & (0u - ends)) - 1u)) == 0;
-        return i + static_cast<std::size_t>(__builtin_ctz(ends)) / 2;
-      }
-      wide = wide || wides != 0;
+  // Keeps text, which ends at its first zero within capacity characters.
+  void add(const wchar_t* text, std::size_t capacity) {
+    unsigned char* entry = room(capacity * 4 + 2);
+    std::size_t written = 0;
+    if (wideToUtf8UpToZero(text, capacity, reinterpret_cast<char*>(entry + 1),
+                           written)) {
+      entry[0] = kUtf8;
+      entry[written + 1] = 0;
+      return keep(written + 2);
     }
-#endif
-    for (; i < capacity && text[i] != 0; ++i)
-      wide = wide || unit(text[i]) > 0xFF;
-    narrow = !wide;
-    return i;
-  }
-
-  // Keeps text (length characters, then a zero) as the next one; narrow:
-  // every character fits in a byte.
-  void add(const wchar_t* text, std::size_t length, bool narrow) {
-    if (narrow) {
-      unsigned char* entry = room(length + 2);
-      entry[0] = kNarrow;
-      std::size_t i = 0;
-#if defined(__SSE2__)
-      for (; length - i >= 8; i += 8) {
-        const __m128i units = eightUnits(text + i);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(entry + 1 + i),
-                         _mm_packus_epi16(units, units));
-      }
-#endif
-      for (; i <= length; ++i)
-        entry[i + 1] = static_cast<unsigned char>(text[i]);
-      return;
-    }
-    unsigned char* entry =
-        room(1 + alignof(wchar_t) + (length + 1) * sizeof(wchar_t));
+    const std::size_t length = std::wcslen(text);
+    const std::size_t bytes =
+        1 + alignof(wchar_t) + (length + 1) * sizeof(wchar_t);
+    entry = room(bytes);
     entry[0] = kWide;
     std::wmemcpy(wideText(entry), text, length + 1);
+    keep(bytes);
   }
 
   // Text k with its zero, and its length; valid until the next call.
@@ -89,45 +53,35 @@ class KeptTexts {
       length = std::wcslen(wideText(entry));
       return wideText(entry);
     }
-    length = std::strlen(reinterpret_cast<const char*>(entry + 1));
-    widened.assign(entry + 1, entry + length + 2);
-    return widened.data();
+    const char* bytes = reinterpret_cast<const char*>(entry + 1);
+    // Made from the text's own conversion: it converts back.
+    utf8ToWide(bytes, std::strlen(bytes), widened);
+    length = widened.size();
+    return widened.c_str();
   }
 
-  // A wide entry always has a character past a byte's range.
+  // A wide entry is never empty: an empty text is Unicode.
   bool emptyAt(std::size_t k) const {
-    return entries[k][0] == 0 && entries[k][1] == 0;
+    return entries[k][0] == kUtf8 && entries[k][1] == 0;
   }
 
  private:
-  static constexpr unsigned char kNarrow = 0, kWide = 1;
+  static constexpr unsigned char kUtf8 = 0, kWide = 1;
   static constexpr std::size_t kBlock = std::size_t(1) << 20;
 
-  static unsigned long unit(wchar_t c) {
-    return static_cast<unsigned long>(c) &
-           (sizeof(wchar_t) < 4 ? 0xFFFFUL : ~0UL);
-  }
-#if defined(__SSE2__)
-  // Eight characters as 16-bit units; a 32-bit one past a byte's range
-  // stays past it (saturated), and only a zero becomes zero.
-  static __m128i eightUnits(const wchar_t* text) {
-    const __m128i* from = reinterpret_cast<const __m128i*>(text);
-    if (sizeof(wchar_t) == 2) return _mm_loadu_si128(from);
-    return _mm_packs_epi32(_mm_loadu_si128(from), _mm_loadu_si128(from + 1));
-  }
-  static __m128i highByte() { return _mm_set1_epi16(static_cast<short>(0xFF00)); }
-#endif
-
+  // Room for the next entry, which keep then takes; blocks never move.
   unsigned char* room(std::size_t bytes) {
     if (left < bytes) {
       left = std::max(kBlock, bytes);
       blocks.emplace_back(new unsigned char[left]);
       next = blocks.back().get();
     }
+    return next;
+  }
+  void keep(std::size_t bytes) {
     entries.push_back(next);
     next += bytes;
     left -= bytes;
-    return next - bytes;
   }
 
   // A wide entry's characters start past its tag, aligned.
@@ -137,12 +91,12 @@ class KeptTexts {
     return reinterpret_cast<wchar_t*>((at + align - 1) / align * align);
   }
 
-  // Entries: a tag byte (wide or not), the text, its zero. Blocks stay.
+  // Entries: a tag byte (UTF-8 or wide), the text, its zero.
   std::vector<std::unique_ptr<unsigned char[]>> blocks;
   unsigned char* next = nullptr;
   std::size_t left = 0;
   std::vector<const unsigned char*> entries;
-  std::vector<wchar_t> widened;
+  std::wstring widened;
 };
 
 // Each snapshot captures once, then restores or removes at most once.
@@ -263,15 +217,17 @@ class IdentifierSnapshot {
  private:
   static constexpr int kTextBuffer = 256;
 
-  // A text that filled the buffer is asked for again, whole, by its tuple.
-  const wchar_t* wholeText(int* tuple, std::size_t& length,
+  // A text that reached the zero put before the call is read again whole,
+  // by its tuple; capacity: the characters to its zero at most.
+  const wchar_t* wholeText(int* tuple, std::size_t& capacity,
                            const char* context) {
     buffer[kTextBuffer - 1] = L'\0';
-    length = KeptTexts::measure(buffer, kTextBuffer, narrow);
-    if (length < kTextBuffer - 1) return buffer;
+    capacity = kTextBuffer;
+    if (buffer[kTextBuffer - 2] == L'\0') return buffer;
+    buffer[kTextBuffer - 2] = L'\0';
     const wchar_t* text =
         whole.readValue(api, handle, tuple, kTextBuffer, context, "A value");
-    length = KeptTexts::measure(text, std::wcslen(text) + 1, narrow);
+    capacity = std::wcslen(text) + 1;
     return text;
   }
   // Keeps the value the engine just put in record (and buffer) as value k.
@@ -279,9 +235,9 @@ class IdentifierSnapshot {
     if (valueKind == Numbers) numbers[k] = record.Double;
     if (valueKind == Integers) integers[k] = record.Int;
     if (valueKind != Texts) return;
-    std::size_t length = 0;
-    const wchar_t* text = wholeText(tuple, length, context);
-    texts.add(text, length, narrow);
+    std::size_t capacity = 0;
+    const wchar_t* text = wholeText(tuple, capacity, context);
+    texts.add(text, capacity);
   }
   void resizeRows(std::size_t rows) {
     tuples.resize(rows * dimension);
@@ -364,11 +320,10 @@ class IdentifierSnapshot {
   std::vector<double> numbers;
   std::vector<int> integers;
   KeptTexts texts;
-  bool narrow = false;  // the text wholeText measured last fits in bytes
   WholeText whole;
   // The value last read or to assign, and room for its text.
   tagTavikValueW record;
-  wchar_t buffer[kTextBuffer];
+  wchar_t buffer[kTextBuffer] = {};
 
   bool partial = false;
   std::size_t written = 0;

@@ -365,7 +365,6 @@ void keepText(CellBatch& cells, std::size_t row, const wchar_t* text,
   if (row == 0) cells.invalid = CellBatch::kNoRow;
   if (cells.bytes.size() - start < capacity * 4)
     cells.bytes.resize(std::max(start + capacity * 4, cells.bytes.size() * 2));
-  if (cells.ends.size() <= row) cells.ends.resize(CellBatch::kRows);
   std::size_t written = 0;
   if (!wideToUtf8UpToZero(text, capacity, &cells.bytes[start], written) &&
       cells.invalid == CellBatch::kNoRow)

@@ -145,10 +145,7 @@ class TextCollector : public ColumnCollector {
 
   // Texts already UTF-8: their R strings are made at once.
   void appendUtf8(const Tavik::CellBatch& cells) {
-    if (cells.invalid < cells.rows) {
-      filled += static_cast<R_xlen_t>(cells.invalid);
-      throwInvalid();
-    }
+    if (cells.invalid < cells.rows) throwInvalid(filled + cells.invalid);
     SEXP target = data;
     const char* bytes = cells.bytes.data();
     const std::size_t* ends = cells.ends.data();
@@ -167,9 +164,9 @@ class TextCollector : public ColumnCollector {
     filled = at;
   }
 
-  [[noreturn]] void throwInvalid() const {
+  [[noreturn]] void throwInvalid(R_xlen_t cell) const {
     throw Tavik::TavikException("The engine's text in row " +
-                                std::to_string(filled + 1) + " of column " +
+                                std::to_string(cell + 1) + " of column " +
                                 name + " is not valid Unicode");
   }
 
@@ -232,7 +229,7 @@ class TextCollector : public ColumnCollector {
           std::max(pendingUsed + length * 4, pendingBytes.size() * 2 + 4096));
     std::size_t written = 0;
     if (!wideToUtf8(text, length, &pendingBytes[pendingUsed], written))
-      throwInvalid();
+      throwInvalid(filled);
     // Filled in place: a record built aside and copied in stalls.
     if (queued == pending.size())
       pending.resize(std::min(kGroupCells, pending.size() * 2 + 64));
