@@ -80,3 +80,21 @@ test_that("labels added before the engine refused another one stay", {
 })
 
 close_project()
+
+test_that("a refused write puts back old texts that are not Unicode as they were", {
+  open_project()
+  on.exit(sim_reset(), add = TRUE)
+  before <- tavik_read("PlantManager")
+  # The engine hands out every text with an unpaired surrogate at its end,
+  # then refuses the first assign: the restore writes those texts back.
+  sim_switch("unpaired_text")
+  sim_fault("TavikValueAssignW", nth = 1L, code = 3L, text = "locked")
+  error <- condition_of(tavik_write(frame(Plants = before$Plants[1], PlantManager = "x"),
+                                    "PlantManager"))
+  expect_s3_class(error, "tavik_engine_error")
+  expect_true(error$restored)
+  sim_reset()
+  # Kept as they came: each now holds its surrogate, so the read refuses it.
+  expect_match(conditionMessage(condition_of(tavik_read("PlantManager"))),
+               "row 1 of column PlantManager is not valid Unicode", fixed = TRUE)
+})
